@@ -1,0 +1,80 @@
+#pragma once
+// The base of every behaviour. Hooks run in this order over a component's life:
+// awake (first time its object is active), on_enable, start (once, before its
+// first update, only while enabled and active), then every frame update and
+// late_update, every physics step fixed_update and trigger callbacks,
+// on_disable when it or its object stops being active, on_destroy last.
+
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/handle.h"
+#include "platform/runtime/reflect.h"
+#include "platform/runtime/routine.h"
+
+namespace pq {
+
+class GameObject;
+class World;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  virtual const TypeInfo& type_info() const = 0;
+
+  GameObject& object() const { return *object_; }
+  World& world() const;
+  Handle handle() const { return handle_; }
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  // Enabled, and its object active in the hierarchy.
+  bool is_active_and_enabled() const;
+
+  // --- hooks ---------------------------------------------------------------
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void late_update() {}
+  virtual void fixed_update() {}
+  virtual void on_trigger_enter(GameObject& /*other*/) {}
+  virtual void on_trigger_stay(GameObject& /*other*/) {}
+  virtual void on_trigger_exit(GameObject& /*other*/) {}
+  virtual void on_collision_enter(GameObject& /*other*/) {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+
+  // --- deferred calls and routines ------------------------------------------
+  // Calls the registered method `method` of this component after `delay`
+  // scaled seconds. Runs even if the object was deactivated meanwhile; dropped
+  // if the component is destroyed first; an unknown name is logged once and
+  // does nothing.
+  void invoke(std::string_view method, float delay);
+  // Drops this component's pending deferred calls of `method`, or all of them.
+  void cancel_invoke(std::string_view method = {});
+  bool is_invoking(std::string_view method) const;
+
+  // Runs `routine` to its first wait at once, then from the frame loop.
+  RoutineId start_routine(Routine routine);
+  void stop_routine(RoutineId id);
+  void stop_all_routines();
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* object_ = nullptr;
+  Handle handle_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool start_queued_ = false;
+  bool live_ = false;  // on_enable ran and on_disable has not since
+  bool dead_ = false;  // destroyed; memory goes at the sweep
+};
+
+}  // namespace pq

@@ -1,0 +1,110 @@
+#include "platform/runtime/object.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/runtime/world.h"
+
+namespace pq {
+
+GameObject::~GameObject() = default;
+
+Handle detail::handle_of(const GameObject* o) { return o->handle(); }
+Handle detail::handle_of(const Component* c) { return c->handle(); }
+
+bool GameObject::active_in_hierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->active_self_ || o->template_) return false;
+  return true;
+}
+
+void GameObject::set_active(bool active) {
+  if (active_self_ == active) return;
+  bool was = active_in_hierarchy();
+  active_self_ = active;
+  bool now = active_in_hierarchy();
+  if (was == now) return;
+  if (now) world_->became_active(*this);
+  else world_->became_inactive(*this);
+}
+
+void GameObject::set_parent(GameObject* parent, bool keep_world) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  vec3 world_pos = position();
+  quat world_rot = rotation();
+  bool was = active_in_hierarchy();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keep_world) {
+    set_position(world_pos);
+    set_rotation(world_rot);
+  }
+  bool now = active_in_hierarchy();
+  if (was != now) {
+    if (now) world_->became_active(*this);
+    else world_->became_inactive(*this);
+  }
+}
+
+GameObject* GameObject::child(size_t index) const {
+  return index < children_.size() ? children_[index] : nullptr;
+}
+
+GameObject* GameObject::find_child(std::string_view name) const {
+  for (auto* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+std::string GameObject::path() const {
+  if (!parent_) return name_;
+  return parent_->path() + "/" + name_;
+}
+
+glm::mat4 GameObject::world_matrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                    glm::scale(glm::mat4(1.0f), local_scale_);
+  return parent_ ? parent_->world_matrix() * local : local;
+}
+
+vec3 GameObject::position() const {
+  return parent_ ? parent_->transform_point(local_position_) : local_position_;
+}
+
+quat GameObject::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+}
+
+void GameObject::set_position(vec3 world_position) {
+  local_position_ = parent_ ? parent_->inverse_transform_point(world_position) : world_position;
+}
+
+void GameObject::set_rotation(quat world_rotation) {
+  world_rotation = glm::normalize(world_rotation);
+  local_rotation_ =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world_rotation) : world_rotation;
+}
+
+void GameObject::look_at(vec3 target) {
+  vec3 d = target - position();
+  if (glm::length(d) < 1e-6f) return;
+  set_rotation(look_rotation(d));
+}
+
+Component* GameObject::add_component(const TypeInfo& type) {
+  if (!type.create) return nullptr;
+  auto c = type.create();
+  Component* raw = c.get();
+  world_->register_component(*this, std::move(c));
+  return raw;
+}
+
+Component* GameObject::get_component(const TypeInfo& type) const {
+  for (const auto& c : components_)
+    if (&c->type_info() == &type) return c.get();
+  return nullptr;
+}
+
+}  // namespace pq

@@ -1,0 +1,145 @@
+#pragma once
+// Scene objects: a name, a tag, an active flag, a place in the hierarchy, a
+// transform and components. Objects are owned by their World.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/component.h"
+#include "platform/runtime/handle.h"
+#include "platform/runtime/math.h"
+
+namespace pq {
+
+class World;
+
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  World& world() const { return *world_; }
+  Handle handle() const { return handle_; }
+  ObjectRef ref() { return ObjectRef(this); }
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  bool compare_tag(std::string_view tag) const { return tag_ == tag; }
+
+  // --- activation ----------------------------------------------------------
+  bool active_self() const { return active_self_; }
+  // Active itself and every ancestor active.
+  bool active_in_hierarchy() const;
+  void set_active(bool active);
+
+  // Survives scene changes (applies to the root of its hierarchy).
+  bool keep_alive() const { return keep_alive_; }
+  void set_keep_alive(bool keep) { keep_alive_ = keep; }
+  // Destroy was requested; the object goes at the end of the frame.
+  bool destroy_pending() const { return destroy_pending_; }
+  // Prefab templates are never active, updated, found or dumped.
+  bool is_template() const { return template_; }
+
+  // --- hierarchy -----------------------------------------------------------
+  GameObject* parent() const { return parent_; }
+  // Re-parents; keeps the world position and rotation when `keep_world`.
+  void set_parent(GameObject* parent, bool keep_world = true);
+  size_t child_count() const { return children_.size(); }
+  GameObject* child(size_t index) const;
+  GameObject* find_child(std::string_view name) const;
+  const std::vector<GameObject*>& children() const { return children_; }
+  // "Root/Child/Grandchild" from the scene root.
+  std::string path() const;
+
+  // --- transform -----------------------------------------------------------
+  vec3 local_position() const { return local_position_; }
+  quat local_rotation() const { return local_rotation_; }
+  vec3 local_scale() const { return local_scale_; }
+  void set_local_position(vec3 p) { local_position_ = p; }
+  void set_local_rotation(quat q) { local_rotation_ = glm::normalize(q); }
+  void set_local_scale(vec3 s) { local_scale_ = s; }
+  void set_local_euler(vec3 degrees) { set_local_rotation(euler_degrees(degrees)); }
+
+  vec3 position() const;
+  quat rotation() const;
+  void set_position(vec3 world_position);
+  void set_rotation(quat world_rotation);
+  void set_euler(vec3 degrees) { set_rotation(euler_degrees(degrees)); }
+  vec3 euler() const { return to_euler_degrees(rotation()); }
+  void translate(vec3 world_delta) { set_position(position() + world_delta); }
+
+  vec3 forward() const { return rotation() * kForward; }
+  vec3 right() const { return rotation() * kRight; }
+  vec3 up() const { return rotation() * kUp; }
+  // Turns so that forward points at `target` (with world up as up).
+  void look_at(vec3 target);
+
+  glm::mat4 world_matrix() const;
+  vec3 transform_point(vec3 local) const { return vec3(world_matrix() * vec4(local, 1.0f)); }
+  vec3 transform_direction(vec3 local) const { return rotation() * local; }
+  vec3 inverse_transform_point(vec3 world) const {
+    return vec3(glm::inverse(world_matrix()) * vec4(world, 1.0f));
+  }
+
+  // --- components ----------------------------------------------------------
+  template <class T>
+  T* add_component();
+  Component* add_component(const TypeInfo& type);
+
+  template <class T>
+  T* get_component() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_components() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* get_component_in_children() const;
+  Component* get_component(const TypeInfo& type) const;
+  size_t component_count() const { return components_.size(); }
+  Component* component(size_t index) const { return components_[index].get(); }
+
+ private:
+  friend class World;
+  explicit GameObject(World& world) : world_(&world) {}
+
+  World* world_;
+  Handle handle_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_self_ = true;
+  bool keep_alive_ = false;
+  bool destroy_pending_ = false;
+  bool template_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  vec3 local_position_{0.0f};
+  quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  vec3 local_scale_{1.0f};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::add_component() {
+  return static_cast<T*>(add_component(type_of<T>()));
+}
+
+template <class T>
+T* GameObject::get_component_in_children() const {
+  if (auto* t = get_component<T>()) return t;
+  for (auto* c : children_)
+    if (auto* t = c->get_component_in_children<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace pq

@@ -1,0 +1,566 @@
+#include "platform/runtime/world.h"
+
+#include <algorithm>
+
+#include "platform/runtime/scene_file.h"
+#include "platform/runtime/scene_manager.h"
+
+namespace pq {
+
+World::World(Content& content, Store& store, Log& log, uint64_t seed)
+    : content_(content), store_(store), log_(log), random_(seed) {
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+World::~World() {
+  // Hooks run as on a quit, roots last-created first is not promised.
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->destroy_pending_) o->destroy_pending_ = true;
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->parent_) roots.push_back(o.get());
+  for (auto* r : roots) delete_tree(r);
+  for (auto& r : routines_)
+    if (r.coro) r.coro.destroy();
+  routines_.clear();
+  components_.clear();
+  objects_.clear();
+  scenes_.reset();
+}
+
+void World::remove_service(FrameService* service) { std::erase(services_, service); }
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void World::step(float dt) {
+  if (dt < 0.0f) dt = 0.0f;
+  time_.delta_ = dt;
+  time_.frame_++;
+  time_.time_ += static_cast<double>(dt) * time_.scale_;
+
+  // 1. input
+  input_.new_frame();
+  if (input_poll) input_poll(input_);
+
+  // 2. fixed steps; components made since the last frame start first
+  run_starts();
+  time_.fixed_accumulator_ += static_cast<double>(dt) * time_.scale_;
+  while (time_.fixed_accumulator_ >= Time::kFixedStep - 1e-7) {
+    time_.fixed_accumulator_ -= Time::kFixedStep;
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && !c->dead_ && c->is_active_and_enabled()) c->fixed_update();
+    }
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->fixed_step(Time::kFixedStep);
+  }
+
+  // 3. starts
+  run_starts();
+
+  // 4. update
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && !c->dead_ && c->is_active_and_enabled()) c->update();
+  }
+
+  // 5. deferred calls, routines
+  run_deferred_calls();
+  run_routines();
+
+  // 6. late update
+  n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && !c->dead_ && c->is_active_and_enabled()) c->late_update();
+  }
+
+  // 7. render
+  if (on_render) on_render(*this);
+
+  // 8. end of frame
+  for (size_t i = 0; i < services_.size(); ++i) services_[i]->before_end_of_frame();
+  end_of_frame();
+  scenes_->end_of_frame();
+}
+
+void World::run_starts() {
+  // Starts may queue further starts (objects made in start): run until none are left.
+  while (!pending_starts_.empty()) {
+    std::vector<Handle> starts;
+    starts.swap(pending_starts_);
+    for (Handle h : starts) {
+      auto* c = static_cast<Component*>(component_slots().get(h));
+      if (!c) continue;
+      c->start_queued_ = false;
+      if (c->started_ || c->dead_ || !c->is_active_and_enabled()) continue;
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+void World::run_deferred_calls() {
+  std::vector<DeferredCall> due;
+  for (auto it = deferred_.begin(); it != deferred_.end();) {
+    if (it->due <= time_.time_ + 1e-9) {
+      due.push_back(std::move(*it));
+      it = deferred_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due < b.due; });
+  for (auto& call : due) {
+    auto* c = static_cast<Component*>(component_slots().get(call.component));
+    if (!c || c->dead_ || c->object().destroy_pending()) continue;
+    const MethodInfo* m = c->type_info().find_method(call.method);
+    if (!m) {
+      log_.once("invoke:" + c->type_info().name + ":" + call.method,
+                "deferred call: " + c->type_info().name + " has no method \"" + call.method +
+                    "\" (object " + c->object().path() + ")");
+      continue;
+    }
+    m->call(*c, std::monostate{});
+  }
+}
+
+void World::end_of_frame() {
+  double now = time_.time_;
+  for (auto it = delayed_destroys_.begin(); it != delayed_destroys_.end();) {
+    if (it->due <= now + 1e-9) {
+      if (GameObject* o = it->object.get()) destroy(o);
+      it = delayed_destroys_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // on_destroy hooks may destroy more: loop until settled.
+  while (!pending_destroys_.empty() || !pending_component_destroys_.empty()) {
+    std::vector<GameObject*> objects;
+    objects.swap(pending_destroys_);
+    std::vector<Component*> comps;
+    comps.swap(pending_component_destroys_);
+    for (Component* c : comps) {
+      if (c->dead_) continue;
+      disable_component(*c);
+      stop_all_routines(*c);
+      if (c->awoken_) c->on_destroy();
+      c->dead_ = true;
+      component_slots().remove(c->handle_);
+    }
+    for (GameObject* o : objects)
+      if (object_slots().get(o->handle_) == o) delete_tree(o);
+  }
+  // Sweep: components first (they point at objects), then objects.
+  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  for (auto& o : objects_)
+    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
+}
+
+void World::delete_tree(GameObject* o) {
+  std::vector<GameObject*> kids = o->children_;
+  for (auto* k : kids) delete_tree(k);
+  for (auto& c : o->components_) {
+    if (c->dead_) continue;
+    disable_component(*c);
+    stop_all_routines(*c);
+    if (c->awoken_) c->on_destroy();
+    c->dead_ = true;
+    component_slots().remove(c->handle_);
+  }
+  if (o->parent_) std::erase(o->parent_->children_, o);
+  o->parent_ = nullptr;
+  o->children_.clear();
+  object_slots().remove(o->handle_);
+  o->handle_ = Handle{};  // swept at the end of the frame
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object_ = &o;
+  raw->handle_ = component_slots().add(raw);
+  o.components_.push_back(std::move(c));
+  components_.push_back(raw);
+  if (batch_depth_ == 0 && o.active_in_hierarchy()) {
+    raw->awoken_ = true;
+    raw->awake();
+    enable_component(*raw);
+  }
+}
+
+void World::became_active(GameObject& o) {
+  if (batch_depth_ > 0) return;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    if (!o.active_in_hierarchy()) return;  // a hook deactivated it again
+    Component* c = o.components_[i].get();
+    if (c->dead_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->awake();
+    }
+    enable_component(*c);
+  }
+  std::vector<GameObject*> kids = o.children_;
+  for (auto* k : kids)
+    if (k->active_self_ && k->parent_ == &o && o.active_in_hierarchy()) became_active(*k);
+}
+
+void World::became_inactive(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (c->dead_) continue;
+    stop_all_routines(*c);
+    disable_component(*c);
+  }
+  std::vector<GameObject*> kids = o.children_;
+  for (auto* k : kids)
+    if (k->active_self_ && k->parent_ == &o) became_inactive(*k);
+}
+
+void World::enable_component(Component& c) {
+  if (c.live_ || c.dead_ || !c.awoken_ || !c.enabled_ || !c.object_->active_in_hierarchy()) return;
+  c.live_ = true;
+  c.on_enable();
+  queue_start(c);
+}
+
+void World::disable_component(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.on_disable();
+}
+
+void World::queue_start(Component& c) {
+  if (c.started_ || c.start_queued_) return;
+  c.start_queued_ = true;
+  pending_starts_.push_back(c.handle_);
+}
+
+void World::begin_batch() { ++batch_depth_; }
+
+void World::end_batch() {
+  if (--batch_depth_ > 0) return;
+  std::vector<ObjectRef> batch;
+  batch.swap(batch_);
+  for (auto& r : batch) {
+    GameObject* o = r.get();
+    if (!o || !o->active_in_hierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->dead_ || c->awoken_ || !o->active_in_hierarchy()) continue;
+      c->awoken_ = true;
+      c->awake();
+      enable_component(*c);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Objects
+
+GameObject* World::create_object(std::string name, GameObject* parent) {
+  auto o = std::unique_ptr<GameObject>(new GameObject(*this));
+  GameObject* raw = o.get();
+  raw->name_ = std::move(name);
+  raw->handle_ = object_slots().add(raw);
+  objects_.push_back(std::move(o));
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+    if (parent->template_) raw->template_ = true;
+  }
+  if (batch_depth_ > 0) batch_.push_back(ObjectRef(raw));
+  return raw;
+}
+
+namespace {
+class PairRemap : public Remap {
+ public:
+  PairRemap(const std::vector<std::pair<Handle, Handle>>& objects,
+            const std::vector<std::pair<Handle, Handle>>& components)
+      : objects_(objects), components_(components) {}
+  Handle object(Handle h) const override { return lookup(objects_, h); }
+  Handle component(Handle h) const override { return lookup(components_, h); }
+
+ private:
+  static Handle lookup(const std::vector<std::pair<Handle, Handle>>& map, Handle h) {
+    for (auto& [from, to] : map)
+      if (from == h) return to;
+    return h;
+  }
+  const std::vector<std::pair<Handle, Handle>>& objects_;
+  const std::vector<std::pair<Handle, Handle>>& components_;
+};
+}  // namespace
+
+GameObject* World::clone_tree(const GameObject& src, GameObject* parent,
+                              std::vector<std::pair<Handle, Handle>>& objects,
+                              std::vector<std::pair<Handle, Handle>>& components,
+                              std::vector<Component*>& created) {
+  GameObject* o = create_object(src.name_, parent);
+  o->template_ = false;
+  o->tag_ = src.tag_;
+  o->active_self_ = src.active_self_;
+  o->local_position_ = src.local_position_;
+  o->local_rotation_ = src.local_rotation_;
+  o->local_scale_ = src.local_scale_;
+  objects.emplace_back(src.handle_, o->handle_);
+  for (const auto& sc : src.components_) {
+    if (sc->dead_) continue;
+    const TypeInfo& type = sc->type_info();
+    if (!type.create) continue;
+    auto c = type.create();
+    Component* raw = c.get();
+    type.copy(type.self(raw), type.const_self(sc.get()));
+    raw->enabled_ = sc->enabled_;
+    register_component(*o, std::move(c));
+    components.emplace_back(sc->handle_, raw->handle_);
+    created.push_back(raw);
+  }
+  for (const GameObject* k : src.children_) clone_tree(*k, o, objects, components, created);
+  return o;
+}
+
+GameObject* World::instantiate(const GameObject& source, vec3 position, quat rotation,
+                               GameObject* parent) {
+  begin_batch();
+  std::vector<std::pair<Handle, Handle>> objects, components;
+  std::vector<Component*> created;
+  GameObject* root = clone_tree(source, parent, objects, components, created);
+  PairRemap remap(objects, components);
+  for (Component* c : created) c->type_info().remap(c->type_info().self(c), remap);
+  root->set_position(position);
+  root->set_rotation(rotation);
+  end_batch();
+  return root;
+}
+
+GameObject* World::instantiate(const GameObject& source) {
+  return instantiate(source, source.position(), source.rotation());
+}
+
+void World::destroy(GameObject* object, float delay) {
+  if (!object || object->destroy_pending_ || !object->handle_) return;
+  if (delay > 0.0f) {
+    delayed_destroys_.push_back({ObjectRef(object), time_.time_ + delay});
+    return;
+  }
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroy_pending_ = true;
+    for (auto* k : o->children_) stack.push_back(k);
+  }
+  pending_destroys_.push_back(object);
+}
+
+void World::destroy(Component* component) {
+  if (!component || component->dead_) return;
+  pending_component_destroys_.push_back(component);
+}
+
+void World::destroy_immediate(GameObject* object) {
+  if (!object || !object->handle_) return;
+  delete_tree(object);
+  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
+}
+
+void World::clear_scene() {
+  std::vector<GameObject*> doomed;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->keep_alive_ && !o->template_ && o->handle_) doomed.push_back(o.get());
+  for (auto* o : doomed) o->destroy_pending_ = true;
+  for (auto* o : doomed) delete_tree(o);
+  std::erase_if(pending_destroys_, [](GameObject* o) { return !o->handle_; });
+  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
+}
+
+void World::mark_template(GameObject* root) {
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->template_ = true;
+    for (auto* k : o->children_) stack.push_back(k);
+  }
+  root->keep_alive_ = true;
+}
+
+GameObject* World::prefab(const std::string& name) {
+  for (auto& [n, ref] : prefabs_)
+    if (n == name)
+      if (GameObject* o = ref.get()) return o;
+  std::string error;
+  GameObject* root = load_prefab_template(*this, name, error);
+  if (!root) {
+    log_.once("prefab:" + name, error);
+    return nullptr;
+  }
+  prefabs_.emplace_back(name, ObjectRef(root));
+  return root;
+}
+
+std::string World::prefab_name(const GameObject* root) const {
+  for (auto& [n, ref] : prefabs_)
+    if (ref.get() == root) return n;
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+GameObject* World::find_with_tag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o->tag_ == tag && !o->destroy_pending_ && o->active_in_hierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o->tag_ == tag && !o->destroy_pending_ && o->active_in_hierarchy()) out.push_back(o.get());
+  return out;
+}
+
+static GameObject* find_below(const std::vector<GameObject*>& level, std::string_view path) {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (auto* o : level) {
+    if (o->name() != head) continue;
+    if (slash == std::string_view::npos) return o;
+    if (auto* hit = find_below(o->children(), path.substr(slash + 1))) return hit;
+  }
+  return nullptr;
+}
+
+GameObject* World::find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  return find_below(roots(), path);
+}
+
+std::vector<GameObject*> World::roots() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->parent_ && !o->template_ && o->handle_) out.push_back(o.get());
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Deferred calls and routines
+
+void World::invoke(Component& c, std::string_view method, float delay) {
+  deferred_.push_back({c.handle_, std::string(method), time_.time_ + std::max(0.0f, delay)});
+}
+
+void World::cancel_invoke(Component& c, std::string_view method) {
+  std::erase_if(deferred_, [&](const DeferredCall& d) {
+    return d.component == c.handle_ && (method.empty() || d.method == method);
+  });
+}
+
+bool World::is_invoking(const Component& c, std::string_view method) const {
+  for (auto& d : deferred_)
+    if (d.component == c.handle_ && (method.empty() || d.method == method)) return true;
+  return false;
+}
+
+void World::schedule_wait(RoutineSlot& slot) {
+  const RoutineWait& w = slot.coro.promise().wait;
+  slot.wake_frame = time_.frame_ + 1;
+  slot.wake_time = w.kind == RoutineWait::Kind::Seconds ? time_.time_ + w.seconds : 0.0;
+}
+
+// Resumes the routine once. Returns false when it has ended (and is destroyed).
+bool World::resume(RoutineSlot& slot) {
+  RoutineId outer = running_routine_;
+  bool outer_stopped = running_routine_stopped_;
+  running_routine_ = slot.id;
+  running_routine_stopped_ = false;
+  Routine::handle_type h = slot.coro;
+  h.resume();
+  bool stopped = running_routine_stopped_;
+  running_routine_ = outer;
+  running_routine_stopped_ = outer_stopped;
+  if (stopped || h.done()) {
+    h.destroy();
+    return false;
+  }
+  return true;
+}
+
+RoutineId World::start_routine(Component& c, Routine routine) {
+  Routine::handle_type h = routine.release();
+  if (!h) return 0;
+  RoutineId id = next_routine_id_++;
+  if (c.dead_ || !c.object_->active_in_hierarchy()) {
+    h.destroy();  // like the engines we know: no routines on inactive objects
+    return id;
+  }
+  RoutineSlot slot{id, c.handle_, h, 0.0, 0};
+  if (!resume(slot)) return id;
+  schedule_wait(slot);
+  routines_.push_back(slot);
+  return id;
+}
+
+void World::stop_routine(RoutineId id) {
+  if (id == 0) return;
+  if (id == running_routine_) {
+    running_routine_stopped_ = true;
+    return;
+  }
+  for (auto& r : routines_)
+    if (r.id == id && r.coro) {
+      r.coro.destroy();
+      r.coro = {};
+    }
+}
+
+void World::stop_all_routines(const Component& c) {
+  for (auto& r : routines_) {
+    if (r.owner != c.handle_ || !r.coro) continue;
+    if (r.id == running_routine_) {
+      running_routine_stopped_ = true;
+      continue;
+    }
+    r.coro.destroy();
+    r.coro = {};
+  }
+}
+
+void World::run_routines() {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!routines_[i].coro) continue;
+    RoutineSlot slot = routines_[i];
+    auto* owner = static_cast<Component*>(component_slots().get(slot.owner));
+    if (!owner || owner->dead_ || owner->object().destroy_pending() ||
+        !owner->object().active_in_hierarchy()) {
+      routines_[i].coro.destroy();
+      routines_[i].coro = {};
+      continue;
+    }
+    if (time_.frame_ < slot.wake_frame || time_.time_ + 1e-9 < slot.wake_time) continue;
+    bool alive = resume(slot);
+    // The vector may have grown during the resume; index i still names this slot.
+    if (!routines_[i].coro) continue;  // stopped from outside while running is caught in resume
+    if (!alive) {
+      routines_[i].coro = {};
+      continue;
+    }
+    schedule_wait(routines_[i]);
+  }
+  std::erase_if(routines_, [](const RoutineSlot& r) { return !r.coro; });
+}
+
+}  // namespace pq

@@ -1,0 +1,193 @@
+#pragma once
+// The world: every live object, the frame loop, time, deferred calls,
+// routines and the services the game reaches. Main thread only.
+//
+// Frame order (step):
+//   1. input poll
+//   2. each due fixed step: fixed_update, then the fixed-step services (physics, triggers)
+//   3. pending starts
+//   4. update
+//   5. due deferred calls, routine resumes
+//   6. late_update
+//   7. frame hooks (the client renders here)
+//   8. end of frame: deferred destroys, then a requested scene change
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/runtime/component.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/object.h"
+#include "platform/runtime/random.h"
+#include "platform/runtime/time.h"
+
+namespace pq {
+
+class Content;
+class SceneManager;
+class Store;
+
+// A service the frame loop drives (physics, navigation, ...).
+class FrameService {
+ public:
+  virtual ~FrameService() = default;
+  virtual void fixed_step(float /*dt*/) {}
+  virtual void before_end_of_frame() {}
+};
+
+class World {
+ public:
+  World(Content& content, Store& store, Log& log, uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- services ------------------------------------------------------------
+  Content& content() const { return content_; }
+  Store& store() const { return store_; }
+  Log& log() const { return log_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  SceneManager& scenes() { return *scenes_; }
+  void add_service(FrameService* service) { services_.push_back(service); }
+  void remove_service(FrameService* service);
+  // Called after input is reset each frame: the scripted or device source feeds it here.
+  std::function<void(Input&)> input_poll;
+  // Called at step 7 (rendering in the client).
+  std::function<void(World&)> on_render;
+
+  // --- the frame -----------------------------------------------------------
+  void step(float dt);
+
+  // --- objects -------------------------------------------------------------
+  GameObject* create_object(std::string name, GameObject* parent = nullptr);
+  // Copies `source` and its subtree with every reflected field; references
+  // into the copied subtree point at the copies. The copy's hooks run at once.
+  GameObject* instantiate(const GameObject& source, vec3 position, quat rotation,
+                          GameObject* parent = nullptr);
+  GameObject* instantiate(const GameObject& source);
+  // Removes at the end of the frame (or after `delay` scaled seconds).
+  void destroy(GameObject* object, float delay = 0.0f);
+  void destroy(Component* component);
+  void destroy_immediate(GameObject* object);
+
+  // --- queries -------------------------------------------------------------
+  // Active objects with `tag`, in creation order.
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  // An object by path ("Root/Child"), active or not; null when absent.
+  GameObject* find(std::string_view path) const;
+  template <class T>
+  T* find_object_of_type() const {
+    for (const auto& o : objects_)
+      if (o->active_in_hierarchy() && !o->destroy_pending_)
+        if (auto* t = o->template get_component<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> find_objects_of_type() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_)
+      if (o->active_in_hierarchy() && !o->destroy_pending_)
+        for (auto* t : o->template get_components<T>()) out.push_back(t);
+    return out;
+  }
+  // Root objects in creation order, templates excluded.
+  std::vector<GameObject*> roots() const;
+  size_t object_count() const { return objects_.size(); }
+
+  // --- prefabs -------------------------------------------------------------
+  // The template of prefab `name`, loaded on first use; null (logged) when it
+  // cannot be loaded.
+  GameObject* prefab(const std::string& name);
+  // The name a loaded template root was loaded under; empty for other objects.
+  std::string prefab_name(const GameObject* root) const;
+
+  // --- used by the scene loader --------------------------------------------
+  // Between begin_batch and end_batch, new objects get no hooks; end_batch
+  // then runs awake and on_enable over them in creation order.
+  void begin_batch();
+  void end_batch();
+  // Destroys every root that is not keep-alive (scene change), hooks included.
+  void clear_scene();
+  void mark_template(GameObject* root);
+
+  // --- deferred calls and routines (through Component) -----------------------
+  void invoke(Component& c, std::string_view method, float delay);
+  void cancel_invoke(Component& c, std::string_view method);
+  bool is_invoking(const Component& c, std::string_view method) const;
+  RoutineId start_routine(Component& c, Routine routine);
+  void stop_routine(RoutineId id);
+  void stop_all_routines(const Component& c);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct DeferredCall {
+    Handle component;
+    std::string method;
+    double due;
+  };
+  struct RoutineSlot {
+    RoutineId id;
+    Handle owner;
+    Routine::handle_type coro;
+    double wake_time;
+    uint64_t wake_frame;
+  };
+  struct DelayedDestroy {
+    ObjectRef object;
+    double due;
+  };
+
+  void register_component(GameObject& o, std::unique_ptr<Component> c);
+  void became_active(GameObject& o);
+  void became_inactive(GameObject& o);
+  void enable_component(Component& c);
+  void disable_component(Component& c);
+  void queue_start(Component& c);
+  void schedule_wait(RoutineSlot& slot);
+  bool resume(RoutineSlot& slot);
+  void run_starts();
+  void run_deferred_calls();
+  void run_routines();
+  void end_of_frame();
+  void delete_tree(GameObject* o);
+  GameObject* clone_tree(const GameObject& src, GameObject* parent,
+                         std::vector<std::pair<Handle, Handle>>& objects,
+                         std::vector<std::pair<Handle, Handle>>& components,
+                         std::vector<Component*>& created);
+
+  Content& content_;
+  Store& store_;
+  Log& log_;
+  Random random_;
+  Input input_;
+  Time time_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<FrameService*> services_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  std::vector<Component*> components_;                // creation order
+  std::vector<Handle> pending_starts_;
+  std::vector<GameObject*> pending_destroys_;
+  std::vector<DelayedDestroy> delayed_destroys_;
+  std::vector<Component*> pending_component_destroys_;
+  std::vector<DeferredCall> deferred_;
+  std::vector<RoutineSlot> routines_;
+  RoutineId next_routine_id_ = 1;
+  RoutineId running_routine_ = 0;
+  bool running_routine_stopped_ = false;
+  int batch_depth_ = 0;
+  std::vector<ObjectRef> batch_;
+  std::vector<std::pair<std::string, ObjectRef>> prefabs_;
+};
+
+}  // namespace pq

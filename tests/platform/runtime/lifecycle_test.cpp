@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/debug_components.h"
+#include "test_world.h"
+
+namespace pq {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+  PQ_COMPONENT(Recorder)
+ public:
+  std::string label = "r";
+  void awake() override { g_calls.push_back(label + ".awake"); }
+  void on_enable() override { g_calls.push_back(label + ".on_enable"); }
+  void start() override { g_calls.push_back(label + ".start"); }
+  void update() override { g_calls.push_back(label + ".update"); }
+  void late_update() override { g_calls.push_back(label + ".late_update"); }
+  void fixed_update() override { g_calls.push_back(label + ".fixed_update"); }
+  void on_disable() override { g_calls.push_back(label + ".on_disable"); }
+  void on_destroy() override { g_calls.push_back(label + ".on_destroy"); }
+  static void reflect(TypeBuilder<Recorder>& t) { t.field("label", &Recorder::label); }
+};
+
+// A field of each reference kind, through a reflected type.
+class Refs : public Component {
+  PQ_COMPONENT(Refs)
+ public:
+  ObjectRef inner, outer;
+  Ref<AxisMover> mover;
+  std::vector<ObjectRef> list;
+  static void reflect(TypeBuilder<Refs>& t) {
+    t.field("inner", &Refs::inner).field("outer", &Refs::outer).field("mover", &Refs::mover).field("list", &Refs::list);
+  }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  test::TestWorld w;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderOverALife) {
+  GameObject* o = w.world->create_object("o");
+  o->add_component<Recorder>();
+  w.world->step(0.02f);  // exactly one fixed step
+  w.world->step(0.0f);
+  w.world->destroy(o);
+  w.world->step(0.0f);  // no updates for an object on its way out
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.awake", "r.on_enable", "r.start", "r.fixed_update",
+                                               "r.update", "r.late_update", "r.update", "r.late_update",
+                                               "r.on_disable", "r.on_destroy"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyWhenEnabled) {
+  GameObject* o = w.world->create_object("o");
+  auto* r = o->add_component<Recorder>();
+  r->set_enabled(false);
+  g_calls.clear();
+  w.frames(2);
+  EXPECT_TRUE(g_calls.empty());
+  r->set_enabled(true);
+  w.world->step(0.0f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.on_enable", "r.start", "r.update", "r.late_update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
+  GameObject* parent = w.world->create_object("parent");
+  parent->set_active(false);
+  GameObject* child = w.world->create_object("child", parent);
+  child->add_component<Recorder>();
+  w.frames(1);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_FALSE(child->active_in_hierarchy());
+  EXPECT_TRUE(child->active_self());
+
+  parent->set_active(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.awake", "r.on_enable"}));
+  parent->set_active(false);
+  EXPECT_EQ(g_calls.back(), "r.on_disable");
+}
+
+TEST_F(LifecycleTest, DestroyedObjectIsUsableUntilTheEndOfItsFrame) {
+  GameObject* o = w.world->create_object("doomed");
+  ObjectRef ref(o);
+  Ref<Recorder> comp(o->add_component<Recorder>());
+
+  w.world->destroy(o);
+  ASSERT_TRUE(ref);  // still there during this frame
+  EXPECT_EQ(ref->name(), "doomed");
+  EXPECT_TRUE(comp);
+  w.frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(comp);
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsScaledTime) {
+  GameObject* o = w.world->create_object("o");
+  ObjectRef ref(o);
+  w.world->destroy(o, 0.5f);
+  w.seconds(0.45);
+  EXPECT_TRUE(ref);
+  w.seconds(0.1);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, CopyRemapsInnerReferencesAndKeepsOuterOnes) {
+  GameObject* outside = w.world->create_object("outside");
+  GameObject* root = w.world->create_object("root");
+  GameObject* kid = w.world->create_object("kid", root);
+  auto* mover = root->add_component<AxisMover>();
+  mover->speed = 4.5f;
+  kid->set_local_position({1, 0, 0});
+
+  auto* refs = kid->add_component<Refs>();
+  refs->inner = ObjectRef(root);
+  refs->outer = ObjectRef(outside);
+  refs->mover = Ref<AxisMover>(mover);
+  refs->list = {ObjectRef(kid), ObjectRef(outside)};
+
+  GameObject* copy = w.world->instantiate(*root, {10, 0, 0}, euler_degrees(0, 90, 0));
+  ASSERT_NE(copy, root);
+  GameObject* copy_kid = copy->child(0);
+  ASSERT_NE(copy_kid, nullptr);
+  auto* copy_refs = copy_kid->get_component<Refs>();
+  ASSERT_NE(copy_refs, nullptr);
+  EXPECT_EQ(copy_refs->inner.get(), copy);
+  EXPECT_EQ(copy_refs->outer.get(), outside);
+  EXPECT_EQ(copy_refs->mover.get(), copy->get_component<AxisMover>());
+  EXPECT_EQ(copy_refs->list[0].get(), copy_kid);
+  EXPECT_EQ(copy_refs->list[1].get(), outside);
+  EXPECT_FLOAT_EQ(copy->get_component<AxisMover>()->speed, 4.5f);
+  // The child keeps its local offset, turned with the root.
+  vec3 p = copy_kid->position();
+  EXPECT_NEAR(p.x, 10.0f, 1e-5);
+  EXPECT_NEAR(p.z, -1.0f, 1e-5);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPlacement) {
+  GameObject* a = w.world->create_object("a");
+  a->set_position({5, 0, 0});
+  a->set_euler({0, 90, 0});
+  GameObject* b = w.world->create_object("b");
+  b->set_position({1, 2, 3});
+  b->set_parent(a);
+  EXPECT_NEAR(glm::distance(b->position(), vec3(1, 2, 3)), 0.0f, 1e-5);
+  EXPECT_EQ(a->child(0), b);
+  b->set_parent(nullptr);
+  EXPECT_NEAR(glm::distance(b->position(), vec3(1, 2, 3)), 0.0f, 1e-5);
+  EXPECT_EQ(a->child_count(), 0u);
+}
+
+TEST_F(LifecycleTest, TagQueriesSkipInactiveAndKeepCreationOrder) {
+  GameObject* e1 = w.world->create_object("e1");
+  GameObject* e2 = w.world->create_object("e2");
+  GameObject* e3 = w.world->create_object("e3");
+  for (auto* e : {e1, e2, e3}) e->set_tag("Enemy");
+  e2->set_active(false);
+  EXPECT_EQ(w.world->find_all_with_tag("Enemy"), (std::vector<GameObject*>{e1, e3}));
+  EXPECT_EQ(w.world->find_with_tag("Enemy"), e1);
+  EXPECT_EQ(w.world->find_with_tag("Player"), nullptr);
+}
+
+TEST(MathTest, EulerAnglesRoundTripAndYawTurnsForwardTowardsRight) {
+  for (vec3 e : {vec3(0, 0, 0), vec3(30, 45, 10), vec3(0, 270, 0), vec3(350, 10, 5)}) {
+    vec3 back = to_euler_degrees(euler_degrees(e));
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], e[i], 1e-3) << i;
+  }
+  vec3 f = euler_degrees(0, 90, 0) * kForward;
+  EXPECT_NEAR(f.x, 1.0f, 1e-6);
+  vec3 look = look_rotation({0, 0, -1}) * kForward;
+  EXPECT_NEAR(look.z, -1.0f, 1e-6);
+}
+
+}  // namespace
+}  // namespace pq

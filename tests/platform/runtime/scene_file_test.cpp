@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/debug_components.h"
+#include "platform/runtime/scene_file.h"
+#include "test_world.h"
+
+namespace pq {
+namespace {
+
+class AssetUser : public Component {
+  PQ_COMPONENT(AssetUser)
+ public:
+  SpriteRef icon;
+  AudioClipRef clip;
+  ObjectRef target;
+  Ref<AxisMover> mover;
+  std::vector<int32_t> numbers;
+  vec3 offset{0.0f};
+  ObjectRef prefab;
+  static void reflect(TypeBuilder<AssetUser>& t) {
+    t.field("icon", &AssetUser::icon)
+        .field("clip", &AssetUser::clip)
+        .field("target", &AssetUser::target)
+        .field("mover", &AssetUser::mover)
+        .field("numbers", &AssetUser::numbers)
+        .field("offset", &AssetUser::offset)
+        .field("prefab", &AssetUser::prefab);
+  }
+};
+
+struct SceneFileTest : ::testing::Test {
+  SceneFileTest() { types().add<AssetUser>(); }
+  test::TestWorld w;
+
+  std::string error_of(const std::string& text) {
+    SceneDesc desc;
+    std::string error;
+    EXPECT_FALSE(parse_scene_json(w.content, Json::parse(text), "x.json", desc, error)) << text;
+    return error;
+  }
+};
+
+TEST_F(SceneFileTest, EachKindOfErrorNamesFilePathAndProblem) {
+  struct Case {
+    const char* doc;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"things": []})", "x.json: /things: unknown key \"things\""},
+      {R"({"objects": [{"tag": "A"}]})", "x.json: /objects/0: missing \"name\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "x.json: /objects/0/components/0/type: unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AxisMover", "fields": {"sped": 1}}]}]})",
+       "x.json: /objects/0/components/0/fields/sped: unknown field \"sped\" of AxisMover"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AxisMover", "fields": {"speed": "fast"}}]}]})",
+       "x.json: /objects/0/components/0/fields/speed: expected a number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AssetUser", "fields": {"target": "B/C"}}]}]})",
+       "x.json: /objects/0/components/0/fields/target: no object at \"B/C\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AssetUser", "fields": {"mover": "/A"}}]}]})",
+       "x.json: /objects/0/components/0/fields/mover: object \"/A\" has no AxisMover"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AssetUser", "fields": {"icon": "nope"}}]}]})",
+       "x.json: /objects/0/components/0/fields/icon: unknown asset \"nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AssetUser", "fields": {"icon": "meow"}}]}]})",
+       "x.json: /objects/0/components/0/fields/icon: asset \"meow\" is a audio_clip, expected a sprite"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AssetUser", "fields": {"numbers": [1, 2.5]}}]}]})",
+       "x.json: /objects/0/components/0/fields/numbers/1: expected an integer"},
+      {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "x.json: /objects/0/position: expected an array of 3 numbers"},
+      {R"({"objects": [{"prefab": "Missing"}]})", "x.json: /objects/0/prefab: unknown prefab \"Missing\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AssetUser", "fields": {"prefab": {"prefab": "Gone"}}}]}]})",
+       "x.json: /objects/0/components/0/fields/prefab: unknown prefab \"Gone\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(error_of(c.doc), c.message);
+}
+
+TEST_F(SceneFileTest, ReferencesPrefabsAndAssetsResolveOnLoad) {
+  const char* doc = R"({"objects": [
+    {"name": "Hub", "components": [{"type": "AssetUser", "fields": {
+      "icon": "paw", "target": "Hub/Arm", "mover": "Crate1", "numbers": [3, 4], "offset": [1, 2, 3],
+      "prefab": {"prefab": "Crate"}}}],
+     "children": [{"name": "Arm"}]},
+    {"prefab": "Crate", "name": "Crate1"}
+  ]})";
+  SceneDesc desc;
+  std::string error;
+  ASSERT_TRUE(parse_scene_json(w.content, Json::parse(doc), "x.json", desc, error)) << error;
+  instantiate_scene(*w.world, desc);
+  auto* u = w.world->find("Hub")->get_component<AssetUser>();
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->icon.name, "paw");
+  EXPECT_EQ(u->target.get(), w.world->find("Hub/Arm"));
+  EXPECT_EQ(u->mover.get(), w.world->find("Crate1")->get_component<AxisMover>());
+  EXPECT_EQ(u->numbers, (std::vector<int32_t>{3, 4}));
+  ASSERT_TRUE(u->prefab);
+  EXPECT_TRUE(u->prefab->is_template());
+  EXPECT_FALSE(u->prefab->active_in_hierarchy());
+  // A copy of the template is a live object with the prefab's fields.
+  GameObject* copy = w.world->instantiate(*u->prefab, {0, 0, 0}, quat{1, 0, 0, 0});
+  EXPECT_TRUE(copy->active_in_hierarchy());
+  EXPECT_FLOAT_EQ(copy->get_component<AxisMover>()->speed, 2.0f);
+  EXPECT_EQ(copy->tag(), "Prop");
+  EXPECT_NE(copy->find_child("Lid"), nullptr);
+}
+
+TEST_F(SceneFileTest, UnreadableFilesAreReportedNotThrown) {
+  SceneDesc desc;
+  std::string error;
+  EXPECT_FALSE(parse_scene(w.content, "../../etc/passwd", desc, error));
+  EXPECT_EQ(error, "unknown scene \"../../etc/passwd\"");
+  EXPECT_FALSE(parse_scene(w.content, "NotThere", desc, error));
+  EXPECT_FALSE(parse_scene(w.content, "Broken", desc, error));
+  EXPECT_NE(error.find("Broken.json: /objects/1/components/0/type: unknown component type \"Nope\""),
+            std::string::npos)
+      << error;
+}
+
+}  // namespace
+}  // namespace pq

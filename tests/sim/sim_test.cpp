@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "sim/sim_run.h"
+#include "sim/timeline.h"
+
+namespace pq {
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const nlohmann::json* find_object(const nlohmann::json& dump, const std::string& path) {
+  for (auto& o : dump["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+SimOptions walk_options() {
+  SimOptions o;
+  o.content = PQ_FIXTURES_DIR;
+  o.scene = "Alpha";
+  o.duration = 2.0;
+  o.timeline = std::string(PQ_FIXTURES_DIR) + "/walk.timeline";
+  o.presets = {"score=10", "currunt_exp__bar=0.5f"};
+  return o;
+}
+
+TEST(SimTest, DumpShowsWhatTheTimelineDid) {
+  SimResult r = run_sim(walk_options());
+  ASSERT_EQ(r.exit_code, 0) << r.error;
+  const auto& d = r.dump;
+  EXPECT_EQ(d["scene"], "Alpha");
+  EXPECT_EQ(d["frames"], 120);
+  EXPECT_EQ(d["store"]["int"]["score"], 15);
+  EXPECT_FLOAT_EQ(d["store"]["float"]["currunt_exp__bar"].get<float>(), 0.5f);
+  const auto* cat = find_object(d, "Cat");
+  ASSERT_NE(cat, nullptr);
+  EXPECT_NEAR((*cat)["position"][0].get<float>(), 3.0f, 0.06f);  // 1 s at speed 3
+  EXPECT_EQ((*cat)["tag"], "Player");
+  EXPECT_EQ((*cat)["components"][0]["fields"]["jumps"], 1);
+  bool logged = false;
+  for (auto& l : d["log"]) logged |= l.get<std::string>().find("NoSuchMethod") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST(SimTest, SameInputsGiveTheSameDumpByteForByte) {
+  // Through the real binary, twice.
+  std::string base = testing::TempDir() + "pq_sim_dump_";
+  for (int i = 0; i < 2; ++i) {
+    std::string cmd = std::string(PQ_SIM_BINARY) + " --content " + PQ_FIXTURES_DIR +
+                      " --scene Alpha --duration 2 --seed 9 --timeline " + PQ_FIXTURES_DIR +
+                      "/walk.timeline --dump " + base + std::to_string(i) + ".json";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  std::string a = read_file(base + "0.json"), b = read_file(base + "1.json");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+TEST(SimTest, BadInputsAreReportedNotCrashedOn) {
+  struct Case {
+    const char* timeline;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"0.5 jump Jump\n", "t:1: unknown op \"jump\""},
+      {"x axis Horizontal 1\n", "t:1: expected a time in seconds, got \"x\""},
+      {"\n1 axis Horizontal\n", "t:2: expected: <time> axis <name> <value>"},
+      {"1 key_press Banana\n", "t:1: unknown key \"Banana\""},
+  };
+  for (auto& c : cases) {
+    std::vector<TimelineEvent> events;
+    std::string error;
+    EXPECT_FALSE(parse_timeline(c.timeline, "t", events, error));
+    EXPECT_EQ(error, c.error);
+  }
+  SimOptions o = walk_options();
+  o.presets = {"score=abc"};
+  EXPECT_EQ(run_sim(o).exit_code, 2);
+  o.presets = {};
+  o.scene = "Nope";
+  SimResult r = run_sim(o);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.error.find("unknown scene"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pq
