@@ -4,6 +4,7 @@
 
 namespace pq {
 
+// One line per area: each area's function registers its component types.
 void register_game_types() {
   register_debug_components();
 }
