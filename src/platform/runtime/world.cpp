@@ -26,6 +26,8 @@ World::~World() {
   components_.clear();
   objects_.clear();
   scenes_.reset();
+  services_.clear();
+  owned_services_.clear();
 }
 
 void World::remove_service(FrameService* service) { std::erase(services_, service); }

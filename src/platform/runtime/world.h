@@ -13,7 +13,9 @@
 //   8. end of frame: deferred destroys, then a requested scene change
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,27 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   void add_service(FrameService* service) { services_.push_back(service); }
   void remove_service(FrameService* service);
+
+  // Per-world services by type (physics, audio, ads...). The world owns them
+  // and destroys them after every object, so components may use them in
+  // on_destroy. emplace replaces an earlier service of the same type.
+  template <class T, class... Args>
+  T& emplace_service(Args&&... args) {
+    auto owned = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    owned_services_[std::type_index(typeid(T))] = std::move(owned);
+    return ref;
+  }
+  // Registers a service owned elsewhere (it must outlive the world).
+  template <class T>
+  void set_service(T* service) {
+    owned_services_[std::type_index(typeid(T))] = std::shared_ptr<T>(service, [](T*) {});
+  }
+  template <class T>
+  T* find_service() const {
+    auto it = owned_services_.find(std::type_index(typeid(T)));
+    return it == owned_services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
   // Called after input is reset each frame: the scripted or device source feeds it here.
   std::function<void(Input&)> input_poll;
   // Called at step 7 (rendering in the client).
@@ -173,6 +196,7 @@ class World {
   Time time_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<FrameService*> services_;
+  std::map<std::type_index, std::shared_ptr<void>> owned_services_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order

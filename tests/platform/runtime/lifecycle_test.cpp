@@ -179,3 +179,36 @@ TEST(MathTest, EulerAnglesRoundTripAndYawTurnsForwardTowardsRight) {
 
 }  // namespace
 }  // namespace pq
+
+namespace pq {
+namespace {
+
+struct Chime {
+  int rung = 0;
+};
+
+// A service outlives every object, so on_destroy may still use it.
+class UsesChime : public Component {
+  PQ_COMPONENT(UsesChime)
+ public:
+  void on_destroy() override { world().find_service<Chime>()->rung++; }
+  static void reflect(TypeBuilder<UsesChime>&) {}
+};
+
+TEST(WorldServiceTest, ServicesAreFoundByTypeAndOutliveObjects) {
+  Chime outside;
+  {
+    test::TestWorld w;
+    EXPECT_EQ(w.world->find_service<Chime>(), nullptr);
+    w.world->set_service(&outside);
+    w.world->create_object("o")->add_component<UsesChime>();
+    EXPECT_EQ(w.world->find_service<Chime>(), &outside);
+    Chime& owned = w.world->emplace_service<Chime>();
+    EXPECT_EQ(w.world->find_service<Chime>(), &owned);
+    w.world->set_service(&outside);
+  }
+  EXPECT_EQ(outside.rung, 1);
+}
+
+}  // namespace
+}  // namespace pq
