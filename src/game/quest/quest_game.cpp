@@ -1,0 +1,549 @@
+#include "game/quest/quest_game.h"
+
+#include <array>
+
+#include "game/core/keys.h"
+#include "game/quest/arow.h"
+#include "game/quest/trigger_script.h"
+#include "game/scene/game_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/runtime/world.h"
+#include "platform/store/store.h"
+
+namespace pq {
+
+namespace {
+
+constexpr int32_t kLastStoryQuest = 14;
+constexpr int32_t kMateQuest = 10;
+constexpr int32_t kFootballQuest = 4, kGiftQuest = 3, kHouseQuest = 9, kDrinkQuest = 2, kMushroomQuest = 10;
+constexpr int32_t kFootballTarget = 80, kHouseTarget = 120;
+constexpr int32_t kStoryStartTarget = 2;
+constexpr float kExperiencePerQuest = 0.4f;
+constexpr float kInfoBoxDelay = 1.5f;
+constexpr float kLevelUpShown = 8.0f;
+constexpr std::array<int32_t, 3> kKittenThresholds{20, 30, 40};
+
+// (event code, quest id) pairs that count.
+constexpr std::array<std::pair<int32_t, int32_t>, 5> kFoodQuests{{{0, 5}, {1, 0}, {2, 7}, {3, 12}, {4, 10}}};
+constexpr std::array<std::pair<int32_t, int32_t>, 6> kKillQuests{{{0, 1}, {1, 11}, {2, 6}, {3, 13}, {4, 8}, {5, 14}}};
+
+template <size_t N>
+bool counts(const std::array<std::pair<int32_t, int32_t>, N>& pairs, int32_t num, int32_t id) {
+  for (auto& [code, quest] : pairs)
+    if (code == num && quest == id) return true;
+  return false;
+}
+
+struct QuestText {
+  const char* story;
+  const char* prefix;  // null: the same text in both modes
+  const char* suffix;
+};
+// Blanks inside the texts are part of them.
+constexpr std::array<QuestText, 15> kTexts{{
+    {"Cat is hungry! Eat 2 Meat pieces .", nullptr, nullptr},
+    {"kill 1 hen.", "kill ", " hen."},
+    {"Cat is thirsty! drink water.", nullptr, nullptr},
+    {"pick a gift and deliver in the house.", nullptr, nullptr},
+    {"Hit footballs to gain points .", nullptr, nullptr},
+    {"Eat five apples.", "Eat ", " apples."},
+    {"Kill two wolfs.", "Kill ", "  wolfs."},
+    {"Collect ten coins to complete the quest.", "Collect  ", "  coins to complete the quest."},
+    {"Kill four rats.", "kill ", " rats."},
+    {"Hit objects to gain points in the house.", nullptr, nullptr},
+    {"Cat is hungry!.eat four mashrooms", "Cat is hungry!.eat ", " mashrooms."},
+    {"kill three rabbits.", "kill ", " rabbits."},
+    {"Pick two milk bottles to heal-up.", "Pick ", " milk bottles to heal-up."},
+    {"kill two spiders.", "kill ", " spiders."},
+    {"kill one Chick.", "kill ", " chick."},
+}};
+
+int32_t count(const std::vector<ObjectRef>& list) { return static_cast<int32_t>(list.size()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Configuration lookups
+
+void QuestGame::missing(const std::string& what) {
+  world().log().once("QuestGame." + what, "QuestGame (" + object().path() + "): " + what);
+}
+
+GameObject* QuestGame::need(const ObjectRef& ref, const char* field) {
+  if (GameObject* o = ref.get()) return o;
+  missing(std::string(field) + " is not set");
+  return nullptr;
+}
+
+bool QuestGame::set_active(const ObjectRef& ref, bool active, const char* field) {
+  GameObject* o = need(ref, field);
+  if (o) o->set_active(active);
+  return o != nullptr;
+}
+
+const QuestID* QuestGame::record(int32_t id) {
+  if (id >= 0 && id < static_cast<int32_t>(QID.size())) return &QID[id];
+  missing("QID has no record " + std::to_string(id));
+  return nullptr;
+}
+
+Text* QuestGame::first(std::vector<Ref<Text>>& list, const char* field) {
+  if (!list.empty())
+    if (Text* t = list[0].get()) return t;
+  missing(std::string(field) + " has no entry 0");
+  return nullptr;
+}
+
+Image* QuestGame::task_panel() {
+  if (!RplImage.TaskPanel.empty())
+    if (Image* i = RplImage.TaskPanel[0].get()) return i;
+  missing("TaskPanel has no entry 0");
+  return nullptr;
+}
+
+GameManager* QuestGame::manager() {
+  if (auto* gm = object().get_component<GameManager>()) return gm;
+  if (GameManager* gm = GameManager::Instance.get()) return gm;
+  missing("no GameManager");
+  return nullptr;
+}
+
+int32_t QuestGame::draw_quest_id() { return world().random().range(1, static_cast<int32_t>(QID.size())); }
+
+// An empty range gives 1: a count target is never below 1.
+int32_t QuestGame::draw_count() { return world().random().range(1, static_cast<int32_t>(increment.size())); }
+
+// ---------------------------------------------------------------------------
+// Hooks
+
+void QuestGame::awake() { instance = Ref<QuestGame>(this); }
+
+void QuestGame::on_destroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void QuestGame::start() {
+  Store& store = world().store();
+  const int32_t configured_id = LevelID;
+
+  totalplayedquests = store.get_int(keys::totalplayedquests);
+  if (!level_text) return missing("level_text is not set");
+  level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
+  if (!exp_bar) return missing("exp_bar is not set");
+  exp_bar->set_fill_amount(exp_bar->fill_amount() + store.get_float(keys::currunt_exp__bar));
+
+  GameManager* gm = manager();
+  if (!gm) return;
+  if (store.get_int(keys::mate_unlock) == 1 && !set_active(gm->Mate, true, "GameManager.Mate")) return;
+  if (configured_id >= kMateQuest && !set_active(gm->Mate, true, "GameManager.Mate")) return;
+  const ObjectRef* kids[] = {&gm->PlayerKid1, &gm->PlayerKid2, &gm->PlayerKid3};
+  const char* kid_fields[] = {"GameManager.PlayerKid1", "GameManager.PlayerKid2", "GameManager.PlayerKid3"};
+  for (size_t i = 0; i < kKittenThresholds.size(); ++i)
+    if (store.get_int(keys::totalplayedquests) >= kKittenThresholds[i] && !set_active(*kids[i], true, kid_fields[i]))
+      return;
+
+  if (store.get_int(keys::now_random) == 1) {
+    Now_Random = true;
+    LevelID = draw_quest_id();
+    Load_Random_Quest(LevelID);
+    LoadNextQuestInfo();
+    invoke("  ShowInfoBox", kInfoBoxDelay);  // matches no method: does nothing
+    return;
+  }
+
+  LevelID = store.get_int(keys::curr_quest);
+  const QuestID* q = record(LevelID);
+  if (!q) return;
+  value = count(q->Enemies);
+  value1 = count(q->Gift);
+  foodValue = count(q->Food);
+  waterValue = count(q->Water);
+  if (LevelID == 0) store.set_int(keys::targer_score, kStoryStartTarget);
+  if (LevelID == kGiftQuest && (!set_active(Arrow, true, "Arrow") || !set_active(Gift_foor_quest, true, "Gift_foor_quest")))
+    return;
+  if (LevelID == kHouseQuest) {
+    Scoretarget = kHouseTarget;
+    if (!set_active(Arrow, true, "Arrow")) return;
+    aim_arrow_at_house();
+    if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube")) return;
+  } else if (LevelID == kFootballQuest) {
+    Scoretarget = kFootballTarget;
+  }
+  Text* target = first(RplTxt.targettext, "targettext");
+  if (!target) return;
+  target->text = std::to_string(store.get_int(keys::targer_score));
+  Image* panel = task_panel();
+  if (!panel) return;
+  panel->sprite = q->QuestImage;
+  LoadNextQuestInfo();
+}
+
+void QuestGame::update() {
+  level_up_test();
+  if (Text* progress = first(RplTxt.CountText, "CountText")) progress->text = std::to_string(counter_for_all);
+}
+
+// ---------------------------------------------------------------------------
+// Progression
+
+void QuestGame::CheckQuest() {
+  if (value > 0 || foodValue > 0 || waterValue > 0 || value1 > 0 || counter_for_all < Scoretarget) return;
+  const int32_t finished = LevelID;
+  Target_value = 0;
+  counter_for_all = 0;
+  Store& store = world().store();
+
+  if (Now_Random) {
+    int32_t next = draw_quest_id();
+    if (next == finished) next = draw_quest_id();  // one more draw, kept whatever it is
+    LevelID = next;
+    store.set_int(keys::levelID, LevelID);
+    Load_Random_Quest(LevelID);
+  } else {
+    LevelID = finished + 1;
+    LoadNextQuest();
+  }
+  LoadNextQuestInfo();
+  invoke("  ShowInfoBox", kInfoBoxDelay);  // matches no method: does nothing
+  if (auto* trigger = object().get_component<TriggerScript>()) trigger->StayinParking();
+  else missing("no TriggerScript on the quest object");
+  UpdateXp(kExperiencePerQuest);
+  totalplayedquests += 1;
+  store.set_int(keys::totalplayedquests, totalplayedquests);
+  world().log().line("TotalPlayedQuests :" + std::to_string(store.get_int(keys::totalplayedquests)));
+  join_kittens();
+}
+
+void QuestGame::join_kittens() {
+  GameManager* gm = manager();
+  if (!gm) return;
+  Store& store = world().store();
+  const ObjectRef* kids[] = {&gm->PlayerKid1, &gm->PlayerKid2, &gm->PlayerKid3};
+  const char* fields[] = {"GameManager.PlayerKid1", "GameManager.PlayerKid2", "GameManager.PlayerKid3"};
+  const char* unlock[] = {keys::inapp_Kid, keys::inapp_Kid2, keys::inapp_Kid3};
+  for (size_t i = 0; i < kKittenThresholds.size(); ++i) {
+    if (store.get_int(keys::totalplayedquests) < kKittenThresholds[i]) continue;
+    if (!set_active(*kids[i], true, fields[i])) return;
+    store.set_int(unlock[i], 1);
+  }
+}
+
+void QuestGame::aim_arrow_at_house() {
+  GameObject* arrow = Arrow.get();
+  arow* a = arrow ? arrow->get_component<arow>() : nullptr;
+  if (!a) return missing("Arrow has no arow");
+  a->target = cathouse;
+}
+
+void QuestGame::LoadNextQuest() {
+  const int32_t id = LevelID;
+  if (id < 1 || id > kLastStoryQuest) return;
+  const QuestID* q = record(id);
+  if (!q) return;
+  GameManager* gm = manager();
+  if (!gm) return;
+
+  // 1. The quest's own steps.
+  switch (id) {
+    case kGiftQuest:
+      if (!set_active(Gift_foor_quest, true, "Gift_foor_quest") || !set_active(Arrow, true, "Arrow")) return;
+      break;
+    case kFootballQuest:
+      if (!set_active(drop_point, false, "drop_point")) return;
+      break;
+    case kHouseQuest:
+      if (!set_active(Arrow, true, "Arrow")) return;
+      aim_arrow_at_house();
+      if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube") ||
+          !set_active(drop_point, false, "drop_point"))
+        return;
+      break;
+    case kMateQuest:
+      if (!set_active(gm->Mate, true, "GameManager.Mate")) return;
+      world().store().set_int(keys::mate_unlock, 1);
+      world().store().set_int(keys::inapp_mate, 1);
+      if (!set_active(arrow_on_cube, false, "arrow_on_cube") || !set_active(arrow_off_cube, false, "arrow_off_cube") ||
+          !set_active(Arrow, false, "Arrow"))
+        return;
+      break;
+    default:
+      break;
+  }
+
+  // 2, 3. Progress and the quest's own counter or points target.
+  counter_for_all = 0;
+  if (id >= 3) Scoretarget = 0;
+  int32_t target = 0;
+  switch (id) {
+    case 1: case 6: case 8: case 11: case 13: case 14: target = value = count(q->Enemies); break;
+    case kDrinkQuest: target = waterValue = count(q->Water); break;
+    case kGiftQuest: target = value1 = count(q->Gift); break;
+    case kFootballQuest: target = Scoretarget = kFootballTarget; break;
+    case kHouseQuest: target = Scoretarget = kHouseTarget; break;
+    default: target = foodValue = count(q->Food); break;  // 5, 7, 10, 12
+  }
+
+  // 4, 5. Task panel.
+  Image* panel = task_panel();
+  if (!panel) return;
+  panel->sprite = q->QuestImage;
+  panel->object().set_active(true);
+  Text* target_label = first(RplTxt.targettext, "targettext");
+  if (!target_label) return;
+  target_label->text = std::to_string(target);
+  Text* progress = first(RplTxt.CountText, "CountText");
+  if (!progress) return;
+  progress->text = "0";
+
+  // 6. Store the story position.
+  world().store().set_int(keys::targer_score, target);
+  world().store().set_int(keys::curr_quest, LevelID);
+
+  // 7. The last story quest switches random mode on.
+  if (id == kLastStoryQuest) {
+    Now_Random = true;
+    world().store().set_int(keys::now_random, 1);
+  }
+}
+
+void QuestGame::Load_Random_Quest(int32_t /*ID*/) {
+  counter_for_all = 0;
+  Target_value = 0;
+  if (LevelID == kGiftQuest) LevelID = kFootballQuest;  // random mode never plays the gift quest
+  Scoretarget = 0;
+  Text* progress = first(RplTxt.CountText, "CountText");
+  if (!progress) return;
+  progress->text = "0";
+
+  int32_t target = 0;
+  switch (LevelID) {
+    case 1: case 6: case 8: case 11: case 13: case 14:
+      value = Target_value = draw_count();
+      target = Target_value;
+      if (!set_active(Arrow, false, "Arrow")) return;
+      break;
+    case kDrinkQuest:
+      waterValue = Target_value = 1;
+      target = Target_value;
+      if (!set_active(Arrow, false, "Arrow")) return;
+      break;
+    case kFootballQuest:
+      randomfp = kFootballTarget;
+      Scoretarget = randomfp;
+      target = Scoretarget;
+      if (!set_active(Arrow, false, "Arrow") || !set_active(drop_point, false, "drop_point")) return;
+      break;
+    case 5: case 7: case 10: case 12:
+      if (LevelID == kMushroomQuest &&
+          (!set_active(arrow_on_cube, false, "arrow_on_cube") || !set_active(arrow_off_cube, false, "arrow_off_cube")))
+        return;
+      foodValue = Target_value = draw_count();
+      target = Target_value;
+      if (!set_active(Arrow, false, "Arrow")) return;
+      break;
+    case kHouseQuest:
+      randomfp = kHouseTarget;
+      Scoretarget = randomfp;
+      target = Scoretarget;
+      if (!set_active(Arrow, true, "Arrow")) return;
+      aim_arrow_at_house();
+      if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube") ||
+          !set_active(drop_point, false, "drop_point"))
+        return;
+      break;
+    default:
+      break;
+  }
+
+  const QuestID* q = record(LevelID);
+  if (!q) return;
+  Image* panel = task_panel();
+  if (!panel) return;
+  panel->sprite = q->QuestImage;
+  panel->object().set_active(true);
+  Text* target_label = first(RplTxt.targettext, "targettext");
+  if (!target_label) return;
+  target_label->text = std::to_string(target);
+  progress->text = std::to_string(counter_for_all);
+}
+
+// ---------------------------------------------------------------------------
+// Counters
+
+void QuestGame::RemaningFood(int32_t num) {
+  if (counts(kFoodQuests, num, LevelID)) Food_function();
+}
+
+void QuestGame::RemaningEnemies(int32_t num) {
+  if (counts(kKillQuests, num, LevelID)) Enemies_function();
+}
+
+void QuestGame::RemaningScore(int32_t Score, int32_t num) {
+  if ((num == points_code::football && LevelID == kFootballQuest) || (num == points_code::house && LevelID == kHouseQuest))
+    Remaining_score_function(Score);
+}
+
+void QuestGame::RemaningWater() {
+  if (LevelID == kDrinkQuest) Water_function();
+}
+
+void QuestGame::RemaningGift() {
+  if (LevelID != kGiftQuest) return;
+  world().log().line("gift_drop");
+  value1 -= 1;
+  counter_for_all += 1;
+  CheckQuest();
+}
+
+void QuestGame::Food_function() {
+  foodValue -= 1;
+  counter_for_all += 1;
+  CheckQuest();
+}
+
+void QuestGame::Water_function() {
+  waterValue -= 1;
+  counter_for_all += 1;
+  CheckQuest();
+}
+
+void QuestGame::Enemies_function() {
+  value -= 1;
+  counter_for_all += 1;
+  CheckQuest();
+}
+
+void QuestGame::Remaining_score_function(int32_t Score) {
+  counter_for_all += Score;
+  Text* progress = first(RplTxt.CountText, "CountText");
+  if (counter_for_all > Scoretarget) {
+    // Overshoot: the target shows for an instant and the count starts again.
+    if (progress) progress->text = std::to_string(Scoretarget);
+    counter_for_all = 0;
+  } else if (progress) {
+    progress->text = std::to_string(counter_for_all);
+  }
+  if (!progress) return;
+  CheckQuest();
+}
+
+// ---------------------------------------------------------------------------
+// Texts and panels
+
+void QuestGame::LoadNextQuestInfo() {
+  if (LevelID < 0 || LevelID > kLastStoryQuest) return;
+  invoke("ShowInfoBox", kInfoBoxDelay);
+  const QuestText& t = kTexts[static_cast<size_t>(LevelID)];
+  InfoString = (Now_Random && t.prefix) ? std::string(t.prefix) + std::to_string(Target_value) + t.suffix
+                                        : std::string(t.story);
+  if (!InfoText) return missing("InfoText is not set");
+  InfoText->text = InfoString;
+}
+
+void QuestGame::ShowInfoBox() {
+  GameManager* gm = manager();
+  if (!gm) return;
+  if (!gm->BackPoppImage) return missing("GameManager.BackPoppImage is not set");
+  gm->BackPoppImage->object().set_active(true);
+  if (!gm->MainCamera) return missing("GameManager.MainCamera is not set");
+  gm->MainCamera->object().set_active(true);
+  if (!gm->InfoBox) return missing("GameManager.InfoBox is not set");
+  gm->InfoBox->object().set_active(true);
+  gm->HideCanvas();
+}
+
+void QuestGame::Task_panel_on() {
+  set_active(TP, true, "TP") && set_active(TP_btn_on, false, "TP_btn_on") && set_active(TP_btn_off, true, "TP_btn_off");
+}
+
+void QuestGame::Task_panel_off() {
+  set_active(TP, false, "TP") && set_active(TP_btn_on, true, "TP_btn_on") && set_active(TP_btn_off, false, "TP_btn_off");
+}
+
+// ---------------------------------------------------------------------------
+// Experience and level
+
+void QuestGame::UpdateXp(float exp) {
+  if (!exp_bar) return missing("exp_bar is not set");
+  exp_bar->set_fill_amount(exp_bar->fill_amount() + exp);
+  world().store().set_float(keys::currunt_exp__bar, exp_bar->fill_amount());
+}
+
+void QuestGame::level_up_test() {
+  if (!exp_bar || exp_bar->fill_amount() < 1.0f) return;
+  if (!set_active(Level_up_part, true, "Level_up_part")) return;
+  if (!level_up_text) return missing("level_up_text is not set");
+  level_up_text->object().set_active(true);
+  start_routine(Stop_part());
+  Store& store = world().store();
+  store.set_int(keys::currunt_lvl, store.get_int(keys::currunt_lvl) + 1);
+  if (!level_text) return missing("level_text is not set");
+  level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
+  exp_bar->set_fill_amount(0.0f);
+  store.set_float(keys::currunt_exp__bar, 0.0f);
+  GameObject* profile = need(Profile, "Profile");
+  Animator* animator = profile ? profile->get_component<Animator>() : nullptr;
+  if (!animator) return missing("Profile has no animator");
+  animator->play("profile");
+}
+
+Routine QuestGame::Stop_part() {
+  co_await wait_seconds(kLevelUpShown);
+  if (!set_active(Level_up_part, false, "Level_up_part")) co_return;
+  if (level_up_text) level_up_text->object().set_active(false);
+}
+
+// ---------------------------------------------------------------------------
+
+void QuestGame::reflect(TypeBuilder<QuestGame>& t) {
+  t.field("Target_value", &QuestGame::Target_value)
+      .field("randomfp", &QuestGame::randomfp)
+      .field("increment", &QuestGame::increment)
+      .field("totalplayedquests", &QuestGame::totalplayedquests)
+      .field("InfoText", &QuestGame::InfoText)
+      .field("level_up_text", &QuestGame::level_up_text)
+      .field("level_text", &QuestGame::level_text)
+      .field("Profile", &QuestGame::Profile)
+      .field("exp_bar", &QuestGame::exp_bar)
+      .field("Arrow", &QuestGame::Arrow)
+      .field("counter_for_all", &QuestGame::counter_for_all)
+      .field("Level_up_part", &QuestGame::Level_up_part)
+      .field("cathouse", &QuestGame::cathouse)
+      .field("Now_Random", &QuestGame::Now_Random)
+      .field("Gift_foor_quest", &QuestGame::Gift_foor_quest)
+      .field("drop_point", &QuestGame::drop_point)
+      .field("arrow_on_cube", &QuestGame::arrow_on_cube)
+      .field("arrow_off_cube", &QuestGame::arrow_off_cube)
+      .field("InfoString", &QuestGame::InfoString)
+      .field("LevelID", &QuestGame::LevelID)
+      .field("TP", &QuestGame::TP)
+      .field("TP_btn_on", &QuestGame::TP_btn_on)
+      .field("TP_btn_off", &QuestGame::TP_btn_off)
+      .field("RplImage", &QuestGame::RplImage)
+      .field("RplTxt", &QuestGame::RplTxt)
+      .field("QID", &QuestGame::QID)
+      .field("value", &QuestGame::value)
+      .field("value1", &QuestGame::value1)
+      .field("foodValue", &QuestGame::foodValue)
+      .field("waterValue", &QuestGame::waterValue)
+      .field("Scoretarget", &QuestGame::Scoretarget);
+  t.method("CheckQuest", &QuestGame::CheckQuest)
+      .method("LoadNextQuest", &QuestGame::LoadNextQuest)
+      .method("Load_Random_Quest", &QuestGame::Load_Random_Quest)
+      .method("RemaningFood", &QuestGame::RemaningFood)
+      .method("RemaningEnemies", &QuestGame::RemaningEnemies)
+      .method("RemaningWater", &QuestGame::RemaningWater)
+      .method("RemaningGift", &QuestGame::RemaningGift)
+      .method("Food_function", &QuestGame::Food_function)
+      .method("Water_function", &QuestGame::Water_function)
+      .method("Enemies_function", &QuestGame::Enemies_function)
+      .method("Remaining_score_function", &QuestGame::Remaining_score_function)
+      .method("LoadNextQuestInfo", &QuestGame::LoadNextQuestInfo)
+      .method("ShowInfoBox", &QuestGame::ShowInfoBox)
+      .method("Task_panel_on", &QuestGame::Task_panel_on)
+      .method("Task_panel_off", &QuestGame::Task_panel_off)
+      .method("UpdateXp", &QuestGame::UpdateXp);
+}
+
+}  // namespace pq
