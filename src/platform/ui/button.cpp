@@ -30,7 +30,8 @@ bool Codec<BindingArgument>::read(BindingArgument& a, const Json& j, ReadContext
 }
 
 void Codec<BindingArgument>::remap(BindingArgument& a, const Remap& m) {
-  if (auto* o = std::get_if<ObjectRef>(&a.value)) *o = ObjectRef::from_handle(m.object(o->handle()));
+  if (auto* o = std::get_if<ObjectRef>(&a.value))
+    *o = ObjectRef::from_handle(m.object(o->handle()));
 }
 
 void ButtonBinding::reflect(TypeBuilder<ButtonBinding>& t) {
@@ -64,7 +65,8 @@ bool fits(ArgKind given, ArgKind wanted) {
 
 Component* Button::resolve(size_t index, const MethodInfo** method) const {
   const ButtonBinding& b = on_click[index];
-  std::string where = "Button \"" + object().path() + "\": on_click " + std::to_string(index) + ": ";
+  std::string where =
+      "Button \"" + object().path() + "\": on_click " + std::to_string(index) + ": ";
   std::string key = "ui.button:" + object().path() + ":" + std::to_string(index) + ":";
   GameObject* target = b.target.get();
   if (!target) {
@@ -101,8 +103,8 @@ void Button::start() {
 }
 
 bool Button::can_press() const {
-  return enabled() && object().active_in_hierarchy() && !object().destroy_pending() && interactable &&
-         interactable_in_groups(object());
+  return enabled() && object().active_in_hierarchy() && !object().destroy_pending() &&
+         interactable && interactable_in_groups(object());
 }
 
 void Button::press() {
@@ -119,7 +121,9 @@ void Button::press() {
   listeners_.call();
 }
 
-ListenerId Button::add_listener(std::function<void()> fn) { return listeners_.add(std::move(fn)); }
+ListenerId Button::add_listener(std::function<void()> fn) {
+  return listeners_.add(std::move(fn));
+}
 
 ListenerId Button::add_listener(const Component& owner, std::function<void()> fn) {
   return listeners_.add(std::move(fn), &owner);
@@ -141,7 +145,9 @@ ListenerId Button::add_listener(Component& owner, std::string_view method) {
       &owner);
 }
 
-bool Button::remove_listener(ListenerId id) { return id != 0 && listeners_.remove(id); }
+bool Button::remove_listener(ListenerId id) {
+  return id != 0 && listeners_.remove(id);
+}
 
 void Button::pointer_down(int32_t, vec2) {}
 

@@ -26,8 +26,9 @@ const std::string* Dropdown::selected_option() const {
 void Dropdown::awake() {
   if (selected_ != clamp(selected_)) {
     world().log().once("ui.dropdown:" + object().path(),
-                       "Dropdown \"" + object().path() + "\": selected " + std::to_string(selected_) +
-                           " is not one of its " + std::to_string(options.size()) + " options");
+                       "Dropdown \"" + object().path() + "\": selected " +
+                           std::to_string(selected_) + " is not one of its " +
+                           std::to_string(options.size()) + " options");
     selected_ = clamp(selected_);
   }
 }

@@ -10,11 +10,17 @@ static float clamp_fill(float amount) {
 }
 
 // Clamped on read too: an image loaded inactive has not run awake yet.
-float Image::fill_amount() const { return clamp_fill(fill_amount_); }
-void Image::set_fill_amount(float amount) { fill_amount_ = clamp_fill(amount); }
+float Image::fill_amount() const {
+  return clamp_fill(fill_amount_);
+}
+void Image::set_fill_amount(float amount) {
+  fill_amount_ = clamp_fill(amount);
+}
 
 // Scene files write the field directly; clamp what they gave.
-void Image::awake() { set_fill_amount(fill_amount_); }
+void Image::awake() {
+  set_fill_amount(fill_amount_);
+}
 
 void Image::reflect(TypeBuilder<Image>& t) {
   t.field("sprite", &Image::sprite)

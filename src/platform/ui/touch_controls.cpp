@@ -147,9 +147,13 @@ void LookArea::reflect(TypeBuilder<LookArea>& t) {
 // ---------------------------------------------------------------------------
 // Touch button
 
-void TouchButton::awake() { world().input().bind_control(button, object().ref()); }
+void TouchButton::awake() {
+  world().input().bind_control(button, object().ref());
+}
 
-void TouchButton::on_destroy() { world().input().unbind_control(button, object().ref()); }
+void TouchButton::on_destroy() {
+  world().input().unbind_control(button, object().ref());
+}
 
 void TouchButton::on_disable() {
   if (pointer_) let_go();

@@ -86,7 +86,8 @@ GameObject* Ui::hit_test(vec2 screen_pos) const {
     drawn.push_back({o, f.rect});
     for (GameObject* k : o->children()) self(self, k, f);
   };
-  for (Canvas* c : canvases) walk(walk, &c->object(), Frame{{vec2(0.0f), screen_}, c->scale_for(screen_)});
+  for (Canvas* c : canvases)
+    walk(walk, &c->object(), Frame{{vec2(0.0f), screen_}, c->scale_for(screen_)});
 
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
     if (it->rect.contains(screen_pos) && takes_touches(*it->object)) return it->object;

@@ -28,7 +28,9 @@ class World;
 struct ScreenRect {
   vec2 min{0.0f};
   vec2 max{0.0f};
-  bool contains(vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+  bool contains(vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y;
+  }
   vec2 center() const { return (min + max) * 0.5f; }
   vec2 size() const { return max - min; }
 };

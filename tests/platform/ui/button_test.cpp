@@ -1,10 +1,11 @@
+#include "platform/ui/button.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "test_world.h"
 
@@ -79,8 +80,9 @@ TEST_F(ButtonTest, MethodListenersOfTwoZonesBothRunAndDieWithTheirZone) {
 
   EXPECT_EQ(button->add_listener(*b, "CheckPointTsk"), 0u);
   EXPECT_EQ(button->add_listener(*b, "CheckPointTsk"), 0u);
-  EXPECT_EQ(std::count_if(w.log.lines().begin(), w.log.lines().end(),
-                          [](const std::string& l) { return l.find("CheckPointTsk") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                w.log.lines().begin(), w.log.lines().end(),
+                [](const std::string& l) { return l.find("CheckPointTsk") != std::string::npos; }),
             1);
 }
 

@@ -1,3 +1,5 @@
+#include "platform/ui/touch_controls.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
-#include "platform/ui/touch_controls.h"
 #include "test_world.h"
 
 namespace pq {
@@ -34,13 +35,14 @@ TEST_F(TouchTest, HitTestFindsTheTopMostElementThatTakesTouches) {
     vec2 point;
     const char* expect;  // null: nothing
   } cases[] = {
-      {{150, 150}, "Hud/Joystick"},  {{60, 60}, "Hud/Joystick"},   {{20, 20}, nullptr},
+      {{150, 150}, "Hud/Joystick"},    {{60, 60}, "Hud/Joystick"}, {{20, 20}, nullptr},
       {{1160, 220}, "Hud/JumpButton"}, {{1150, 60}, "Hud/Play"},   {{900, 400}, "Hud/Look"},
-      {{1270, 710}, "Hud/Look"},     {{640, 710}, "Hud/ExpBar"}, {{420, 710}, nullptr},
+      {{1270, 710}, "Hud/Look"},       {{640, 710}, "Hud/ExpBar"}, {{420, 710}, nullptr},
   };
   for (const Case& c : cases) {
     GameObject* hit = ui.hit_test(c.point);
-    EXPECT_EQ(hit ? hit->path() : "none", c.expect ? c.expect : "none") << c.point.x << "," << c.point.y;
+    EXPECT_EQ(hit ? hit->path() : "none", c.expect ? c.expect : "none")
+        << c.point.x << "," << c.point.y;
   }
   // A pop-up's backdrop shields everything under it.
   at("Hud/Backdrop")->set_active(true);
@@ -60,8 +62,11 @@ TEST_F(TouchTest, JoystickWritesTheClampedOffsetAndNeutralOnRelease) {
     vec2 finger;
     float h, v;
   } cases[] = {
-      {{150, 150}, 0.0f, 0.0f},  {{200, 150}, 0.5f, 0.0f},     {{150, 50}, 0.0f, -1.0f},
-      {{150, 650}, 0.0f, 1.0f},  {{450, 450}, 0.70710677f, 0.70710677f},
+      {{150, 150}, 0.0f, 0.0f},
+      {{200, 150}, 0.5f, 0.0f},
+      {{150, 50}, 0.0f, -1.0f},
+      {{150, 650}, 0.0f, 1.0f},
+      {{450, 450}, 0.70710677f, 0.70710677f},
   };
   frame([&] { ui.pointer_down(3, {150, 150}); });
   for (const Case& c : cases) {

@@ -17,8 +17,9 @@ TEST(ImageTest, FillIsKeptWithinZeroAndOne) {
   struct Case {
     float start, add, expect;
   } cases[] = {
-      {0.5f, 0.0f, 0.5f},  {-0.5f, 0.0f, 0.0f}, {1.5f, 0.0f, 1.0f},
-      {0.7f, 0.4f, 1.0f},  {0.1f, -0.4f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
+      {0.5f, 0.0f, 0.5f},  {-0.5f, 0.0f, 0.0f},
+      {1.5f, 0.0f, 1.0f},  {0.7f, 0.4f, 1.0f},
+      {0.1f, -0.4f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
       {0.95f, 0.1f, 1.0f},
   };
   for (const Case& c : cases) {
@@ -76,7 +77,8 @@ TEST(RectTest, TweenReachesItsTargetAfterItsDuration) {
       w.frames(1);  // the slider starts the tween in this frame
       if (duration > 0.0f) {
         w.seconds(duration * 0.5);
-        EXPECT_NEAR(rect->anchored_position.x, 150.0f, 1e-3f) << duration;  // smooth: half way at half time
+        EXPECT_NEAR(rect->anchored_position.x, 150.0f, 1e-3f)
+            << duration;  // smooth: half way at half time
         EXPECT_NEAR(rect->anchored_position.y, -60.0f, 1e-3f) << duration;
         w.seconds(duration * 0.5 - 1.0 / 60.0);
         EXPECT_GT(rect->anchored_position.x, 0.0f) << duration;
