@@ -1,0 +1,187 @@
+#include "platform/ui/touch_controls.h"
+
+#include <algorithm>
+
+#include "platform/runtime/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect.h"
+
+namespace pq {
+
+namespace {
+
+// A control takes a finger only when it has none and its groups allow it.
+bool can_take(const Component& c, const std::optional<int32_t>& pointer) {
+  return !pointer && interactable_in_groups(c.object());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Joystick
+
+void Joystick::awake() {
+  world().input().bind_control(horizontal, object().ref());
+  world().input().bind_control(vertical, object().ref());
+}
+
+void Joystick::on_destroy() {
+  world().input().unbind_control(horizontal, object().ref());
+  world().input().unbind_control(vertical, object().ref());
+}
+
+void Joystick::on_disable() {
+  if (pointer_) let_go();
+}
+
+void Joystick::pointer_down(int32_t pointer, vec2 screen_pos) {
+  if (!can_take(*this, pointer_)) return;
+  pointer_ = pointer;
+  drive(screen_pos);
+}
+
+void Joystick::pointer_move(int32_t pointer, vec2 screen_pos) {
+  if (pointer_ == pointer) drive(screen_pos);
+}
+
+void Joystick::pointer_up(int32_t pointer, vec2, bool) {
+  if (pointer_ == pointer) let_go();
+}
+
+void Joystick::drive(vec2 screen_pos) {
+  auto* rect = object().get_component<Rect>();
+  auto area = rect ? ui_of(world()).screen_rect(*rect) : std::nullopt;
+  if (!area) {
+    world().log().once("ui.joystick:" + object().path(),
+                       "Joystick \"" + object().path() + "\": needs a Rect under a screen canvas");
+    return;
+  }
+  float radius = std::min(area->size().x, area->size().y) * 0.5f;
+  vec2 v = radius > 0.0f ? (screen_pos - area->center()) / radius : vec2(0.0f);
+  float length = glm::length(v);
+  if (length > 1.0f) v /= length;
+  if (length < dead_zone) v = vec2(0.0f);
+  value = v;
+  world().input().set_axis(horizontal, v.x);
+  world().input().set_axis(vertical, v.y);
+}
+
+void Joystick::let_go() {
+  pointer_.reset();
+  value = vec2(0.0f);
+  world().input().set_axis(horizontal, 0.0f);
+  world().input().set_axis(vertical, 0.0f);
+}
+
+void Joystick::reflect(TypeBuilder<Joystick>& t) {
+  t.field("horizontal", &Joystick::horizontal)
+      .field("vertical", &Joystick::vertical)
+      .field("dead_zone", &Joystick::dead_zone)
+      .field("value", &Joystick::value);
+}
+
+// ---------------------------------------------------------------------------
+// Look area
+
+void LookArea::awake() {
+  world().input().bind_control(horizontal, object().ref());
+  world().input().bind_control(vertical, object().ref());
+}
+
+void LookArea::on_destroy() {
+  world().input().unbind_control(horizontal, object().ref());
+  world().input().unbind_control(vertical, object().ref());
+}
+
+void LookArea::write(vec2 value) {
+  drag = value;
+  world().input().set_axis(horizontal, value.x);
+  world().input().set_axis(vertical, value.y);
+}
+
+// A frame without movement reads no drag; a frame that never had ours is
+// left to other sources.
+void LookArea::update() {
+  if (wrote_ && drag_frame_ != world().time().frame()) {
+    write(vec2(0.0f));
+    wrote_ = false;
+  }
+}
+
+void LookArea::on_disable() {
+  pointer_.reset();
+  if (wrote_) write(vec2(0.0f));
+  wrote_ = false;
+}
+
+void LookArea::pointer_down(int32_t pointer, vec2 screen_pos) {
+  if (!can_take(*this, pointer_)) return;
+  pointer_ = pointer;
+  last_ = screen_pos;
+}
+
+void LookArea::pointer_move(int32_t pointer, vec2 screen_pos) {
+  if (pointer_ != pointer) return;
+  auto* rect = object().get_component<Rect>();
+  float scale = rect ? ui_of(world()).scale_at(*rect) : 0.0f;
+  vec2 delta = scale > 0.0f ? (screen_pos - last_) / scale : vec2(0.0f);
+  last_ = screen_pos;
+  uint64_t frame = world().time().frame();
+  vec2 sum = (wrote_ && drag_frame_ == frame ? drag : vec2(0.0f)) + delta * sensitivity;
+  drag_frame_ = frame;
+  wrote_ = true;
+  write(sum);
+}
+
+void LookArea::pointer_up(int32_t pointer, vec2, bool) {
+  if (pointer_ == pointer) pointer_.reset();
+}
+
+void LookArea::reflect(TypeBuilder<LookArea>& t) {
+  t.field("horizontal", &LookArea::horizontal)
+      .field("vertical", &LookArea::vertical)
+      .field("sensitivity", &LookArea::sensitivity)
+      .field("drag", &LookArea::drag);
+}
+
+// ---------------------------------------------------------------------------
+// Touch button
+
+void TouchButton::awake() {
+  world().input().bind_control(button, object().ref());
+}
+
+void TouchButton::on_destroy() {
+  world().input().unbind_control(button, object().ref());
+}
+
+void TouchButton::on_disable() {
+  if (pointer_) let_go();
+}
+
+void TouchButton::press() {
+  if (is_active_and_enabled() && interactable_in_groups(object())) world().input().tap(button);
+}
+
+void TouchButton::pointer_down(int32_t pointer, vec2) {
+  if (!can_take(*this, pointer_)) return;
+  pointer_ = pointer;
+  held = true;
+  world().input().press(button);
+}
+
+void TouchButton::pointer_up(int32_t pointer, vec2, bool) {
+  if (pointer_ == pointer) let_go();
+}
+
+void TouchButton::let_go() {
+  pointer_.reset();
+  held = false;
+  world().input().release(button);
+}
+
+void TouchButton::reflect(TypeBuilder<TouchButton>& t) {
+  t.field("button", &TouchButton::button).field("held", &TouchButton::held);
+}
+
+}  // namespace pq

@@ -1,0 +1,28 @@
+#include "platform/ui/ui_types.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/mesh_toggle.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/touch_controls.h"
+
+namespace pq {
+
+void register_ui_types() {
+  types().add<Canvas>();
+  types().add<CanvasGroup>();
+  types().add<Rect>();
+  types().add<Image>();
+  types().add<Label>();
+  types().add<Button>();
+  types().add<Dropdown>();
+  types().add<MeshToggle>();
+  types().add<Joystick>();
+  types().add<LookArea>();
+  types().add<TouchButton>();
+}
+
+}  // namespace pq
