@@ -1,5 +1,8 @@
 #include "game/register_types.h"
 
+#include "platform/anim/anim_types.h"
+#include "platform/audio/audio_types.h"
+#include "platform/render/render_types.h"
 #include "platform/runtime/debug_components.h"
 
 namespace pq {
@@ -7,6 +10,9 @@ namespace pq {
 // One line per area: each area's function registers its component types.
 void register_game_types() {
   register_debug_components();
+  register_anim_types();
+  register_audio_types();
+  register_render_types();
 }
 
 }  // namespace pq
