@@ -25,8 +25,8 @@ namespace {
 using Json = nlohmann::json;
 
 // Reads a bool map {"run": true, ...}; false with `error` set on a bad entry.
-bool read_bool_map(const Json& j, const std::string& where, std::vector<std::pair<std::string, bool>>& out,
-                   std::string& error) {
+bool read_bool_map(const Json& j, const std::string& where,
+                   std::vector<std::pair<std::string, bool>>& out, std::string& error) {
   if (!j.is_object()) {
     error = where + ": expected an object of name: true or false";
     return false;
@@ -41,14 +41,16 @@ bool read_bool_map(const Json& j, const std::string& where, std::vector<std::pai
   return true;
 }
 
-bool parse_graph(AnimationLibrary& library, const Json& data, AnimatorGraph& g, std::string& error) {
+bool parse_graph(AnimationLibrary& library, const Json& data, AnimatorGraph& g,
+                 std::string& error) {
   static const std::vector<std::string> kKeys{"default_state", "bools", "states", "transitions"};
   for (auto it = data.begin(); it != data.end(); ++it)
     if (std::find(kKeys.begin(), kKeys.end(), it.key()) == kKeys.end()) {
       error = "/" + it.key() + ": unknown key";
       return false;
     }
-  if (data.contains("bools") && !read_bool_map(data["bools"], "/bools", g.bools, error)) return false;
+  if (data.contains("bools") && !read_bool_map(data["bools"], "/bools", g.bools, error))
+    return false;
   if (!data.contains("states") || !data["states"].is_array() || data["states"].empty()) {
     error = "/states: expected a non-empty list of states";
     return false;
@@ -57,7 +59,8 @@ bool parse_graph(AnimationLibrary& library, const Json& data, AnimatorGraph& g, 
   for (size_t i = 0; i < states.size(); ++i) {
     std::string where = "/states/" + std::to_string(i);
     const Json& s = states[i];
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+        s["name"].get<std::string>().empty()) {
       error = where + "/name: expected a non-empty text";
       return false;
     }
@@ -75,7 +78,8 @@ bool parse_graph(AnimationLibrary& library, const Json& data, AnimatorGraph& g, 
       def.speed = s["speed"].get<float>();
     }
     if (s.contains("clip") && !s["clip"].is_null()) {
-      const ClipInfo* clip = s["clip"].is_string() ? library.clip(s["clip"].get<std::string>()) : nullptr;
+      const ClipInfo* clip =
+          s["clip"].is_string() ? library.clip(s["clip"].get<std::string>()) : nullptr;
       if (!clip) {
         error = where + "/clip: expected the name of an animation clip";
         return false;
@@ -88,7 +92,8 @@ bool parse_graph(AnimationLibrary& library, const Json& data, AnimatorGraph& g, 
   }
   g.default_state = g.states.front().name;
   if (data.contains("default_state")) {
-    if (!data["default_state"].is_string() || !g.find_state(data["default_state"].get<std::string>())) {
+    if (!data["default_state"].is_string() ||
+        !g.find_state(data["default_state"].get<std::string>())) {
       error = "/default_state: expected the name of one of the states";
       return false;
     }
@@ -159,8 +164,8 @@ const ClipInfo* AnimationLibrary::clip(const std::string& name) {
       if (data["loop"].is_boolean())
         info->loop = data["loop"].get<bool>();
       else
-        log_.once("anim-clip-loop:" + name,
-                  "assets.json: animation clip \"" + name + "\": /loop: expected true or false; using false");
+        log_.once("anim-clip-loop:" + name, "assets.json: animation clip \"" + name +
+                                                "\": /loop: expected true or false; using false");
     }
   }
   auto& slot = clips_[name];

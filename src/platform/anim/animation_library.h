@@ -26,7 +26,7 @@ struct ClipInfo {
 
 struct AnimatorStateDef {
   std::string name;
-  std::string clip;     // animation clip asset; empty: a state that never ends
+  std::string clip;  // animation clip asset; empty: a state that never ends
   float speed = 1.0f;
   float length = 0.0f;  // of the clip; 0 without one
   bool loop = true;

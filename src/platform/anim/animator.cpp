@@ -22,10 +22,11 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
 
 void Animator::warn(const std::string& key, const std::string& text) const {
   // Keyed by controller, not object: every creature sharing an asset repeats the same mistake.
-  world().log().once("animator:" + controller.name + ":" + key,
-                     "Animator on " + object().path() + " (" +
-                         (controller ? "controller \"" + controller.name + "\"" : std::string("no controller")) +
-                         "): " + text);
+  world().log().once(
+      "animator:" + controller.name + ":" + key,
+      "Animator on " + object().path() + " (" +
+          (controller ? "controller \"" + controller.name + "\"" : std::string("no controller")) +
+          "): " + text);
 }
 
 // Loads the controller asset when it is new or changed. The authored state and
@@ -47,13 +48,15 @@ bool Animator::bind() {
         m.value = authored.value;
         known = true;
       }
-    if (!known) warn("bool:" + authored.name, "no bool parameter \"" + authored.name + "\"; ignored");
+    if (!known)
+      warn("bool:" + authored.name, "no bool parameter \"" + authored.name + "\"; ignored");
   }
   bools = std::move(merged);
   sampled_bools_ = bools;
 
   const AnimatorStateDef* start = state.empty() ? nullptr : graph_->find_state(state);
-  if (!state.empty() && !start) warn("state:" + state, "no state \"" + state + "\"; starting in the default");
+  if (!state.empty() && !start)
+    warn("state:" + state, "no state \"" + state + "\"; starting in the default");
   if (start) {
     record({AnimatorEvent::Kind::State, start->name, false, world().time().time()});
   } else {
@@ -63,7 +66,8 @@ bool Animator::bind() {
 }
 
 void Animator::awake() {
-  if (!bind() && !controller) warn("none", "no controller asset; states and parameters are ignored");
+  if (!bind() && !controller)
+    warn("none", "no controller asset; states and parameters are ignored");
 }
 
 void Animator::play(const std::string& name) {
@@ -124,7 +128,8 @@ void Animator::late_update() {
     enter(*def);
   }
   state_time += world().time().delta_time() * speed * def->speed;
-  if (!def->loop && def->length > 0.0f && state_time > def->length) state_time = def->length;
+  if (!def->loop && def->length > 0.0f && state_time > def->length)
+    state_time = def->length;
   else if (def->loop && def->length > 0.0f && state_time >= def->length)
     state_time = std::fmod(state_time, def->length);
 

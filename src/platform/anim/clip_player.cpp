@@ -142,7 +142,9 @@ void ClipPlayer::stop_all() {
 const ClipState* ClipPlayer::current_state(int32_t layer) const {
   const ClipState* best = nullptr;
   for (const auto& s : states)
-    if (s.playing && s.layer == layer && s.target_weight > 0.0f && (!best || s.serial > best->serial)) best = &s;
+    if (s.playing && s.layer == layer && s.target_weight > 0.0f &&
+        (!best || s.serial > best->serial))
+      best = &s;
   return best;
 }
 
@@ -183,7 +185,8 @@ void ClipPlayer::sample_history() {
   }
   for (auto& [layer, shown] : shown_) {
     const ClipState* s = current_state(layer);
-    std::pair<std::string, uint64_t> now_shown = s ? std::pair{s->name, s->serial} : std::pair<std::string, uint64_t>{};
+    std::pair<std::string, uint64_t> now_shown =
+        s ? std::pair{s->name, s->serial} : std::pair<std::string, uint64_t>{};
     if (now_shown == shown) continue;
     shown = now_shown;
     if (!s) continue;

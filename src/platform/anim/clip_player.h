@@ -17,7 +17,7 @@ namespace pq {
 
 struct ClipState {
   std::string name;
-  float time = 0.0f;   // seconds into the clip
+  float time = 0.0f;  // seconds into the clip
   float speed = 1.0f;
   int32_t layer = 0;
   float weight = 0.0f;  // 0..1, moved by cross-fades
@@ -83,7 +83,8 @@ class ClipPlayer : public Component {
 
   bool built_ = false;
   uint64_t next_serial_ = 0;
-  std::map<int32_t, std::pair<std::string, uint64_t>> shown_;  // layer -> clip and serial last recorded
+  std::map<int32_t, std::pair<std::string, uint64_t>>
+      shown_;  // layer -> clip and serial last recorded
   std::vector<ClipEvent> history_;
 };
 

@@ -53,7 +53,8 @@ float audio_clip_length(const Content& content, Log& log, const std::string& nam
   if (!e || e->kind != AssetKind::AudioClip || !e->data.contains("length")) return 1.0f;
   const auto& length = e->data["length"];
   if (length.is_number() && length.get<float>() > 0.0f) return length.get<float>();
-  log.once("audio-clip:" + name, "assets.json: audio clip \"" + name + "\": /length: expected a number above 0; using 1");
+  log.once("audio-clip:" + name,
+           "assets.json: audio clip \"" + name + "\": /length: expected a number above 0; using 1");
   return 1.0f;
 }
 

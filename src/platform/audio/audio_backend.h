@@ -6,10 +6,9 @@
 // only starts and stops voices.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace pq {
 
@@ -20,8 +19,8 @@ class World;
 using VoiceId = uint64_t;  // 0: none
 
 struct SoundRequest {
-  std::string source;  // path of the source's object
-  std::string clip;    // audio clip asset name
+  std::string source;          // path of the source's object
+  std::string clip;            // audio clip asset name
   float volume = 1.0f;         // the one-shot's own scale; 1 for a source's own clip
   float source_volume = 1.0f;  // the source's volume, which scales the sound too
   bool loop = false;

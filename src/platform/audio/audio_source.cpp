@@ -14,7 +14,9 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
   t.method("play", &AudioSource::play).method("stop", &AudioSource::stop);
 }
 
-bool AudioSource::can_play() const { return is_active_and_enabled() && !object().destroy_pending(); }
+bool AudioSource::can_play() const {
+  return is_active_and_enabled() && !object().destroy_pending();
+}
 
 AudioSource::Voice AudioSource::start_voice(const std::string& clip_name, float scale, bool looping,
                                             bool one_shot) {
@@ -43,8 +45,9 @@ void AudioSource::play_one_shot(const AudioClipRef& sound, float volume_scale) {
 void AudioSource::play() {
   if (!can_play()) return;
   if (!clip) {
-    world().log().once("audio-source:" + object().path(),
-                       "AudioSource on " + object().path() + ": play() without a clip; nothing plays");
+    world().log().once(
+        "audio-source:" + object().path(),
+        "AudioSource on " + object().path() + ": play() without a clip; nothing plays");
     return;
   }
   if (own_.id && own_.ends > world().time().time()) audio_backend(world()).stop(own_.id);
@@ -56,7 +59,9 @@ void AudioSource::stop() {
   own_ = {0, 0.0};
 }
 
-bool AudioSource::is_playing() const { return own_.id && own_.ends > world().time().time(); }
+bool AudioSource::is_playing() const {
+  return own_.id && own_.ends > world().time().time();
+}
 
 void AudioSource::stop_voices() {
   stop();
@@ -70,6 +75,8 @@ void AudioSource::on_enable() {
   if (play_on_awake && clip) play();
 }
 
-void AudioSource::on_disable() { stop_voices(); }
+void AudioSource::on_disable() {
+  stop_voices();
+}
 
 }  // namespace pq

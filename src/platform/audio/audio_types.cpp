@@ -4,6 +4,8 @@
 
 namespace pq {
 
-void register_audio_types() { types().add<AudioSource>(); }
+void register_audio_types() {
+  types().add<AudioSource>();
+}
 
 }  // namespace pq

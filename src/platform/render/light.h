@@ -11,7 +11,9 @@ enum class ShadowMode { None, Hard, Soft };
 template <>
 struct EnumNames<LightType> {
   static constexpr std::pair<LightType, const char*> values[] = {
-      {LightType::Directional, "directional"}, {LightType::Point, "point"}, {LightType::Spot, "spot"}};
+      {LightType::Directional, "directional"},
+      {LightType::Point, "point"},
+      {LightType::Spot, "spot"}};
 };
 template <>
 struct EnumNames<ShadowMode> {

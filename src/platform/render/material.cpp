@@ -20,11 +20,13 @@ Material* MaterialLibrary::get(const MaterialRef& ref) {
   std::string where = "assets.json: material \"" + ref.name + "\": ";
   if (e->data.contains("main_texture") && !e->data["main_texture"].is_null()) {
     const auto& tex = e->data["main_texture"];
-    const AssetEntry* t = tex.is_string() ? content_.assets().find(tex.get<std::string>()) : nullptr;
+    const AssetEntry* t =
+        tex.is_string() ? content_.assets().find(tex.get<std::string>()) : nullptr;
     if (t && t->kind == AssetKind::Texture)
       m.main_texture.name = t->name;
     else
-      log_.once("material-texture:" + ref.name, where + "/main_texture: expected the name of a texture; using none");
+      log_.once("material-texture:" + ref.name,
+                where + "/main_texture: expected the name of a texture; using none");
   }
   if (e->data.contains("color")) {
     const auto& c = e->data["color"];
@@ -33,7 +35,8 @@ Material* MaterialLibrary::get(const MaterialRef& ref) {
     if (ok)
       m.color = vec4(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>());
     else
-      log_.once("material-color:" + ref.name, where + "/color: expected an array of 4 numbers; using white");
+      log_.once("material-color:" + ref.name,
+                where + "/color: expected an array of 4 numbers; using white");
   }
   return &materials_.emplace(ref.name, std::move(m)).first->second;
 }
@@ -46,8 +49,9 @@ MaterialLibrary& materials(World& world) {
 nlohmann::json dump_materials(World& world) {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [name, m] : materials(world).all())
-    out[name] = {{"main_texture", m.main_texture ? nlohmann::json(m.main_texture.name) : nlohmann::json()},
-                 {"color", {m.color.r, m.color.g, m.color.b, m.color.a}}};
+    out[name] = {
+        {"main_texture", m.main_texture ? nlohmann::json(m.main_texture.name) : nlohmann::json()},
+        {"color", {m.color.r, m.color.g, m.color.b, m.color.a}}};
   return out;
 }
 

@@ -5,9 +5,8 @@
 // long as the world lives.
 
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/runtime/assets.h"
 #include "platform/runtime/math.h"

@@ -4,7 +4,9 @@
 
 namespace pq {
 
-Material* MeshRenderer::shared_material() { return materials(world()).get(material); }
+Material* MeshRenderer::shared_material() {
+  return materials(world()).get(material);
+}
 
 void MeshRenderer::awake() {
   // Makes the shared instance now, so a bad material asset is reported at load.

@@ -9,7 +9,9 @@ void ParticleEffect::play() {
   time = 0.0f;
 }
 
-void ParticleEffect::stop() { playing = false; }
+void ParticleEffect::stop() {
+  playing = false;
+}
 
 void ParticleEffect::update() {
   if (!playing) return;

@@ -2,7 +2,8 @@
 
 namespace pq {
 
-// Registers the render-state components (Camera, Light, MeshRenderer, ParticleEffect) for scene files.
+// Registers the render-state components (Camera, Light, MeshRenderer, ParticleEffect) for scene
+// files.
 void register_render_types();
 
 }  // namespace pq

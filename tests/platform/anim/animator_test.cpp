@@ -1,9 +1,10 @@
+#include "platform/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
-#include "platform/anim/animator.h"
 #include "test_world.h"
 
 namespace pq {
@@ -12,8 +13,9 @@ namespace {
 using Kind = AnimatorEvent::Kind;
 
 int mentions(const Log& log, const std::string& fragment) {
-  return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(),
-                                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+  return static_cast<int>(
+      std::count_if(log.lines().begin(), log.lines().end(),
+                    [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
 }
 
 struct AnimatorTest : ::testing::Test {
@@ -78,10 +80,12 @@ TEST_F(AnimatorTest, BoolsDriveTransitionsAndTheHistoryShowsThem) {
   EXPECT_EQ(anim->state, "Idle");
 
   std::vector<std::pair<Kind, std::string>> seen;
-  for (const auto& e : anim->history()) seen.emplace_back(e.kind, e.name + (e.kind == Kind::Bool ? (e.value ? "=1" : "=0") : ""));
+  for (const auto& e : anim->history())
+    seen.emplace_back(e.kind, e.name + (e.kind == Kind::Bool ? (e.value ? "=1" : "=0") : ""));
   std::vector<std::pair<Kind, std::string>> expected{
-      {Kind::State, "Idle"}, {Kind::State, "Run"},      {Kind::Bool, "run=1"}, {Kind::State, "Idle"},
-      {Kind::Bool, "run=0"}, {Kind::State, "cat_bite"}, {Kind::State, "Idle"}};
+      {Kind::State, "Idle"}, {Kind::State, "Run"},  {Kind::Bool, "run=1"},
+      {Kind::State, "Idle"}, {Kind::Bool, "run=0"}, {Kind::State, "cat_bite"},
+      {Kind::State, "Idle"}};
   EXPECT_EQ(seen, expected);
   EXPECT_GT(anim->history().back().time, anim->history()[5].time + 0.39);
 }
@@ -108,7 +112,11 @@ TEST_F(AnimatorTest, ABrokenOrMissingControllerIsLoggedOnceAndNeverCrashes) {
     none->play("Idle");
     w.frames(1);
   }
-  EXPECT_EQ(mentions(w.log, "animator \"BrokenAnimator\": /states/0/clip: expected the name of an animation clip"), 1);
+  EXPECT_EQ(
+      mentions(
+          w.log,
+          "animator \"BrokenAnimator\": /states/0/clip: expected the name of an animation clip"),
+      1);
   EXPECT_EQ(mentions(w.log, "no animator asset \"NoSuchAnimator\""), 1);
   EXPECT_EQ(broken->state, "");
   EXPECT_TRUE(broken->history().empty());

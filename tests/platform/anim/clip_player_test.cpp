@@ -1,6 +1,7 @@
+#include "platform/anim/clip_player.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/anim/clip_player.h"
 #include "test_world.h"
 
 namespace pq {
@@ -78,7 +79,8 @@ TEST_F(ClipPlayerTest, AClipOnLayerOneOverlaysLocomotionAndStopsAtItsEnd) {
   EXPECT_EQ(player->current(1), "");
   player->play("cat_jump");  // a new jump after landing is a new line
   w.frames(1);
-  std::vector<std::pair<std::string, int32_t>> expected{{"cat_idle", 0}, {"cat_jump", 1}, {"cat_jump", 1}};
+  std::vector<std::pair<std::string, int32_t>> expected{
+      {"cat_idle", 0}, {"cat_jump", 1}, {"cat_jump", 1}};
   EXPECT_EQ(history(), expected);
 }
 
@@ -104,7 +106,8 @@ TEST_F(ClipPlayerTest, UnknownClipsAreLoggedOnceAndIgnored) {
     w.frames(1);
   }
   int lines = 0;
-  for (const auto& l : w.log.lines()) lines += l == "ClipPlayer on Model: no clip \"cat_fly\"; ignored";
+  for (const auto& l : w.log.lines())
+    lines += l == "ClipPlayer on Model: no clip \"cat_fly\"; ignored";
   EXPECT_EQ(lines, 1);
   EXPECT_EQ(player->current(), "cat_idle");
 }

@@ -1,8 +1,9 @@
+#include "platform/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/audio/audio_source.h"
 #include "test_world.h"
 
 namespace pq {
@@ -46,9 +47,11 @@ TEST(AudioSourceSilence, SilentSourcesPlayNothing) {
   };
   const Case cases[] = {
       {"disabled source", [](World&, GameObject&, AudioSource& s) { s.set_enabled(false); }},
-      {"inactive object", [](World&, GameObject&, AudioSource& s) { s.object().set_active(false); }},
+      {"inactive object",
+       [](World&, GameObject&, AudioSource& s) { s.object().set_active(false); }},
       {"inactive parent", [](World&, GameObject& hub, AudioSource&) { hub.set_active(false); }},
-      {"object being destroyed", [](World& w, GameObject&, AudioSource& s) { w.destroy(&s.object()); }},
+      {"object being destroyed",
+       [](World& w, GameObject&, AudioSource& s) { w.destroy(&s.object()); }},
   };
   for (const auto& c : cases) {
     test::TestWorld w{PQ_FIXTURES_DIR "/media"};
@@ -78,7 +81,8 @@ TEST_F(AudioSourceTest, PlayingFollowsTheClipLengthAndAnEmptyClipIsNoSound) {
   source->play();
   EXPECT_EQ(rec.played().size(), 1u);
   int lines = 0;
-  for (const auto& l : w.log.lines()) lines += l.find("AudioSource on Hub/Cat: play() without a clip") != std::string::npos;
+  for (const auto& l : w.log.lines())
+    lines += l.find("AudioSource on Hub/Cat: play() without a clip") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 

@@ -5,7 +5,8 @@
 namespace pq {
 namespace {
 
-const nlohmann::json& fields_of(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+const nlohmann::json& fields_of(const nlohmann::json& dump, const std::string& path,
+                                const std::string& type) {
   static const nlohmann::json none;
   for (const auto& o : dump["objects"])
     if (o["path"] == path)

@@ -53,10 +53,12 @@ TEST_F(RenderStateTest, ShadowModesAreChoicesInSceneFiles) {
     const char* value;
     ShadowMode mode;
   };
-  const Case cases[] = {{"none", ShadowMode::None}, {"hard", ShadowMode::Hard}, {"soft", ShadowMode::Soft}};
+  const Case cases[] = {
+      {"none", ShadowMode::None}, {"hard", ShadowMode::Hard}, {"soft", ShadowMode::Soft}};
   for (const auto& c : cases) {
-    auto doc = Json::parse(R"({"objects": [{"name": "Sun", "components": [{"type": "Light", "fields": {"shadows": ")" +
-                           std::string(c.value) + R"("}}]}]})");
+    auto doc = Json::parse(
+        R"({"objects": [{"name": "Sun", "components": [{"type": "Light", "fields": {"shadows": ")" +
+        std::string(c.value) + R"("}}]}]})");
     SceneDesc desc;
     std::string error;
     ASSERT_TRUE(parse_scene_json(w.content, doc, "x.json", desc, error)) << error;
@@ -65,9 +67,11 @@ TEST_F(RenderStateTest, ShadowModesAreChoicesInSceneFiles) {
   }
   SceneDesc desc;
   std::string error;
-  auto bad = Json::parse(R"({"objects": [{"name": "Sun", "components": [{"type": "Light", "fields": {"shadows": "medium"}}]}]})");
+  auto bad = Json::parse(
+      R"({"objects": [{"name": "Sun", "components": [{"type": "Light", "fields": {"shadows": "medium"}}]}]})");
   EXPECT_FALSE(parse_scene_json(w.content, bad, "x.json", desc, error));
-  EXPECT_EQ(error, "x.json: /objects/0/components/0/fields/shadows: expected one of: none, hard, soft");
+  EXPECT_EQ(error,
+            "x.json: /objects/0/components/0/fields/shadows: expected one of: none, hard, soft");
 }
 
 TEST_F(RenderStateTest, ParticleEffectsPlayStopAndEndAfterTheirDuration) {
