@@ -1,5 +1,8 @@
 #include "game/register_types.h"
 
+#include "platform/anim/anim_types.h"
+#include "platform/audio/audio_types.h"
+#include "platform/render/render_types.h"
 #include "platform/runtime/debug_components.h"
 #include "platform/ui/ui_types.h"
 
@@ -9,6 +12,9 @@ namespace pq {
 void register_game_types() {
   register_debug_components();
   register_ui_types();
+  register_anim_types();
+  register_audio_types();
+  register_render_types();
 }
 
 }  // namespace pq

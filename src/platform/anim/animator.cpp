@@ -1,0 +1,157 @@
+#include "platform/anim/animator.h"
+
+#include <cmath>
+
+#include "platform/anim/animation_library.h"
+#include "platform/runtime/world.h"
+
+namespace pq {
+
+void AnimatorBool::reflect(TypeBuilder<AnimatorBool>& t) {
+  t.field("name", &AnimatorBool::name).field("value", &AnimatorBool::value);
+}
+
+void Animator::reflect(TypeBuilder<Animator>& t) {
+  t.field("controller", &Animator::controller)
+      .field("speed", &Animator::speed)
+      .field("state", &Animator::state)
+      .field("state_time", &Animator::state_time)
+      .field("bools", &Animator::bools);
+  t.method("play", &Animator::play);
+}
+
+void Animator::warn(const std::string& key, const std::string& text) const {
+  // Keyed by controller, not object: every creature sharing an asset repeats the same mistake.
+  world().log().once(
+      "animator:" + controller.name + ":" + key,
+      "Animator on " + object().path() + " (" +
+          (controller ? "controller \"" + controller.name + "\"" : std::string("no controller")) +
+          "): " + text);
+}
+
+// Loads the controller asset when it is new or changed. The authored state and
+// bools are kept where the asset knows them.
+bool Animator::bind() {
+  if (graph_ && bound_controller_ == controller.name) return true;
+  graph_.reset();
+  bound_controller_ = controller.name;
+  if (!controller) return false;
+  graph_ = animation_library(world()).animator(controller.name);
+  if (!graph_) return false;
+
+  std::vector<AnimatorBool> merged;
+  for (auto& [name, value] : graph_->bools) merged.push_back({name, value});
+  for (const auto& authored : bools) {
+    bool known = false;
+    for (auto& m : merged)
+      if (m.name == authored.name) {
+        m.value = authored.value;
+        known = true;
+      }
+    if (!known)
+      warn("bool:" + authored.name, "no bool parameter \"" + authored.name + "\"; ignored");
+  }
+  bools = std::move(merged);
+  sampled_bools_ = bools;
+
+  const AnimatorStateDef* start = state.empty() ? nullptr : graph_->find_state(state);
+  if (!state.empty() && !start)
+    warn("state:" + state, "no state \"" + state + "\"; starting in the default");
+  if (start) {
+    record({AnimatorEvent::Kind::State, start->name, false, world().time().time()});
+  } else {
+    enter(*graph_->find_state(graph_->default_state));
+  }
+  return true;
+}
+
+void Animator::awake() {
+  if (!bind() && !controller)
+    warn("none", "no controller asset; states and parameters are ignored");
+}
+
+void Animator::play(const std::string& name) {
+  if (!bind()) {
+    warn("play:" + name, "cannot play \"" + name + "\" without a controller asset");
+    return;
+  }
+  if (name == state) return;
+  const AnimatorStateDef* def = graph_->find_state(name);
+  if (!def) {
+    warn("state:" + name, "no state \"" + name + "\"; play ignored");
+    return;
+  }
+  enter(*def);
+}
+
+void Animator::set_bool(const std::string& name, bool value) {
+  bind();
+  for (auto& b : bools)
+    if (b.name == name) {
+      b.value = value;
+      return;
+    }
+  warn("bool:" + name, "no bool parameter \"" + name + "\"; ignored");
+}
+
+bool Animator::get_bool(const std::string& name) const {
+  for (const auto& b : bools)
+    if (b.name == name) return b.value;
+  warn("bool:" + name, "no bool parameter \"" + name + "\"; reads false");
+  return false;
+}
+
+bool Animator::state_finished() const {
+  if (!graph_) return false;
+  const AnimatorStateDef* def = graph_->find_state(state);
+  return def && !def->loop && def->length > 0.0f && state_time >= def->length;
+}
+
+void Animator::enter(const AnimatorStateDef& def) {
+  state = def.name;
+  state_time = 0.0f;
+  record({AnimatorEvent::Kind::State, def.name, false, world().time().time()});
+}
+
+void Animator::record(AnimatorEvent e) {
+  if (history_.size() >= kHistoryLimit) history_.erase(history_.begin());
+  history_.push_back(std::move(e));
+}
+
+void Animator::late_update() {
+  if (!bind()) return;
+  const AnimatorStateDef* def = graph_->find_state(state);
+  if (!def) {
+    // A state written from outside (a copy, a call) that the asset lacks.
+    warn("state:" + state, "no state \"" + state + "\"; back to the default");
+    def = graph_->find_state(graph_->default_state);
+    enter(*def);
+  }
+  state_time += world().time().delta_time() * speed * def->speed;
+  if (!def->loop && def->length > 0.0f && state_time > def->length)
+    state_time = def->length;
+  else if (def->loop && def->length > 0.0f && state_time >= def->length)
+    state_time = std::fmod(state_time, def->length);
+
+  // At most one transition a frame, the first that holds, so chains stay readable.
+  bool finished = state_finished();
+  for (const auto& tr : graph_->transitions) {
+    if ((tr.from != "*" && tr.from != state) || tr.to == state) continue;
+    if (tr.at_end && !finished) continue;
+    bool holds = true;
+    for (auto& [name, value] : tr.when)
+      for (const auto& b : bools)
+        if (b.name == name && b.value != value) holds = false;
+    if (!holds) continue;
+    enter(*graph_->find_state(tr.to));
+    break;
+  }
+
+  double now = world().time().time();
+  for (size_t i = 0; i < bools.size() && i < sampled_bools_.size(); ++i)
+    if (bools[i].value != sampled_bools_[i].value)
+      record({AnimatorEvent::Kind::Bool, bools[i].name, bools[i].value, now});
+  sampled_bools_ = bools;
+}
+
+}  // namespace pq

@@ -1,0 +1,76 @@
+#pragma once
+// A state-machine animator: plays named states of its animator asset, holds
+// the asset's bool parameters and follows its transitions, at an overall
+// speed. Unknown states and parameters are logged once and ignored. What it
+// shows is state only; the client turns the current state into a pose.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/component.h"
+
+namespace pq {
+
+struct AnimatorGraph;
+struct AnimatorStateDef;
+
+struct AnimatorBool {
+  std::string name;
+  bool value = false;
+  static void reflect(TypeBuilder<AnimatorBool>& t);
+};
+
+// One line of an animator's history: a state entered, or a bool that changed.
+struct AnimatorEvent {
+  enum class Kind { State, Bool };
+  Kind kind = Kind::State;
+  std::string name;
+  bool value = false;  // bools only
+  double time = 0.0;   // scaled seconds
+  bool operator==(const AnimatorEvent&) const = default;
+};
+
+class Animator : public Component {
+  PQ_COMPONENT(Animator)
+ public:
+  AnimatorRef controller;
+  float speed = 1.0f;  // overall playback speed
+  // Live state, shown in dumps. In a scene file `state` names the state to
+  // start in (empty: the asset's default) and `bools` set starting values.
+  std::string state;
+  float state_time = 0.0f;  // seconds into the current state, at its speed
+  std::vector<AnimatorBool> bools;
+
+  // Enters `name` from its start; playing the current state again keeps it running.
+  void play(const std::string& name);
+  // Unknown names are logged once; get_bool then reads false.
+  void set_bool(const std::string& name, bool value);
+  bool get_bool(const std::string& name) const;
+  bool is_in_state(const std::string& name) const { return state == name; }
+  // The current state's clip has played to its end (never for looping or clipless states).
+  bool state_finished() const;
+
+  // States entered and bools changed, oldest first. Bools are sampled once a
+  // frame after the late updates, so a value set and reset within one frame
+  // leaves no line. Capped to the last kHistoryLimit lines.
+  static constexpr size_t kHistoryLimit = 512;
+  const std::vector<AnimatorEvent>& history() const { return history_; }
+
+  void awake() override;
+  void late_update() override;
+  static void reflect(TypeBuilder<Animator>& t);
+
+ private:
+  bool bind();
+  void enter(const AnimatorStateDef& def);
+  void record(AnimatorEvent e);
+  void warn(const std::string& key, const std::string& text) const;
+
+  std::shared_ptr<const AnimatorGraph> graph_;
+  std::string bound_controller_;
+  std::vector<AnimatorBool> sampled_bools_;
+  std::vector<AnimatorEvent> history_;
+};
+
+}  // namespace pq

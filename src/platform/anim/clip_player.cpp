@@ -1,0 +1,198 @@
+#include "platform/anim/clip_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/animation_library.h"
+#include "platform/runtime/world.h"
+
+namespace pq {
+
+void ClipState::reflect(TypeBuilder<ClipState>& t) {
+  t.field("name", &ClipState::name)
+      .field("time", &ClipState::time)
+      .field("speed", &ClipState::speed)
+      .field("layer", &ClipState::layer)
+      .field("weight", &ClipState::weight)
+      .field("playing", &ClipState::playing);
+}
+
+void ClipPlayer::reflect(TypeBuilder<ClipPlayer>& t) {
+  t.field("clip", &ClipPlayer::clip)
+      .field("clips", &ClipPlayer::clips)
+      .field("play_automatically", &ClipPlayer::play_automatically)
+      .field("states", &ClipPlayer::states);
+  t.method("play", &ClipPlayer::play).method("stop", &ClipPlayer::stop);
+}
+
+// One state per clip of `clip` and `clips`, keeping what a scene file or a
+// copy set on states of the same name.
+void ClipPlayer::rebuild_states() {
+  built_ = true;
+  std::vector<std::string> names;
+  if (clip) names.push_back(clip.name);
+  for (const auto& c : clips)
+    if (c && std::find(names.begin(), names.end(), c.name) == names.end()) names.push_back(c.name);
+
+  AnimationLibrary& library = animation_library(world());
+  std::vector<ClipState> built;
+  for (const auto& name : names) {
+    ClipState s;
+    s.name = name;
+    for (const auto& old : states)
+      if (old.name == name) s = old;
+    if (const ClipInfo* info = library.clip(name)) {
+      s.length = info->length;
+      s.loop = info->loop;
+    }
+    s.target_weight = s.playing ? 1.0f : 0.0f;
+    if (s.playing) {
+      s.weight = std::clamp(s.weight, 0.0f, 1.0f);
+      if (s.weight <= 0.0f) s.weight = 1.0f;
+      s.serial = ++next_serial_;
+    }
+    built.push_back(std::move(s));
+  }
+  for (const auto& old : states)
+    if (std::find(names.begin(), names.end(), old.name) == names.end())
+      world().log().once("clip-player:" + object().path() + ":" + old.name,
+                         "ClipPlayer on " + object().path() + ": state \"" + old.name +
+                             "\" names no clip of this player; ignored");
+  states = std::move(built);
+}
+
+void ClipPlayer::awake() {
+  rebuild_states();
+  if (play_automatically && clip && !is_playing(clip.name)) play(clip.name);
+}
+
+const ClipState* ClipPlayer::find_state(const std::string& name) const {
+  for (const auto& s : states)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+ClipState* ClipPlayer::state(const std::string& name) {
+  if (!built_) rebuild_states();
+  for (auto& s : states)
+    if (s.name == name) return &s;
+  world().log().once("clip-player:" + object().path() + ":" + name,
+                     "ClipPlayer on " + object().path() + ": no clip \"" + name + "\"; ignored");
+  return nullptr;
+}
+
+bool ClipPlayer::is_playing(const std::string& name) const {
+  const ClipState* s = find_state(name);
+  return s && s->playing;
+}
+
+void ClipPlayer::begin(ClipState& s) {
+  if (s.playing) return;
+  s.playing = true;
+  s.time = 0.0f;
+  s.weight = 0.0f;
+  s.serial = ++next_serial_;
+}
+
+void ClipPlayer::halt(ClipState& s) {
+  s.playing = false;
+  s.time = 0.0f;
+  s.weight = 0.0f;
+  s.target_weight = 0.0f;
+  s.fade_rate = 0.0f;
+}
+
+void ClipPlayer::play(const std::string& name) {
+  ClipState* s = state(name);
+  if (!s) return;
+  for (auto& other : states)
+    if (&other != s && other.layer == s->layer) halt(other);
+  begin(*s);
+  s->weight = 1.0f;
+  s->target_weight = 1.0f;
+  s->fade_rate = 0.0f;
+}
+
+void ClipPlayer::cross_fade(const std::string& name, float fade_seconds) {
+  ClipState* s = state(name);
+  if (!s) return;
+  if (!(fade_seconds > 0.0f)) {
+    play(name);
+    return;
+  }
+  float rate = 1.0f / fade_seconds;
+  for (auto& other : states)
+    if (&other != s && other.layer == s->layer && other.playing) {
+      other.target_weight = 0.0f;
+      other.fade_rate = rate;
+    }
+  begin(*s);
+  s->target_weight = 1.0f;
+  s->fade_rate = s->weight < 1.0f ? rate : 0.0f;
+}
+
+void ClipPlayer::stop(const std::string& name) {
+  if (ClipState* s = state(name)) halt(*s);
+}
+
+void ClipPlayer::stop_all() {
+  for (auto& s : states) halt(s);
+}
+
+const ClipState* ClipPlayer::current_state(int32_t layer) const {
+  const ClipState* best = nullptr;
+  for (const auto& s : states)
+    if (s.playing && s.layer == layer && s.target_weight > 0.0f &&
+        (!best || s.serial > best->serial))
+      best = &s;
+  return best;
+}
+
+std::string ClipPlayer::current(int32_t layer) const {
+  const ClipState* s = current_state(layer);
+  return s ? s->name : std::string();
+}
+
+void ClipPlayer::late_update() {
+  float dt = world().time().delta_time();
+  for (auto& s : states) {
+    if (!s.playing) continue;
+    s.time += dt * s.speed;
+    if (s.length > 0.0f && s.time >= s.length) {
+      if (!s.loop) {
+        // A clip that plays once stops at its end, as it would on screen.
+        halt(s);
+        continue;
+      }
+      s.time = std::fmod(s.time, s.length);
+    }
+    if (s.fade_rate > 0.0f) {
+      float step = dt * s.fade_rate;
+      s.weight = s.weight < s.target_weight ? std::min(s.target_weight, s.weight + step)
+                                            : std::max(s.target_weight, s.weight - step);
+      if (s.weight == s.target_weight) s.fade_rate = 0.0f;
+    }
+    if (s.target_weight <= 0.0f && s.weight <= 0.0f) halt(s);
+  }
+  sample_history();
+}
+
+void ClipPlayer::sample_history() {
+  double now = world().time().time();
+  for (const auto& s : states) {
+    auto it = shown_.find(s.layer);
+    if (it == shown_.end()) shown_[s.layer] = {};
+  }
+  for (auto& [layer, shown] : shown_) {
+    const ClipState* s = current_state(layer);
+    std::pair<std::string, uint64_t> now_shown =
+        s ? std::pair{s->name, s->serial} : std::pair<std::string, uint64_t>{};
+    if (now_shown == shown) continue;
+    shown = now_shown;
+    if (!s) continue;
+    if (history_.size() >= kHistoryLimit) history_.erase(history_.begin());
+    history_.push_back({s->name, layer, now});
+  }
+}
+
+}  // namespace pq

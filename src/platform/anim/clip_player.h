@@ -1,0 +1,91 @@
+#pragma once
+// A clip player: plays and cross-fades named clips, each with its own state
+// (time, speed, layer, weight). Higher layers draw over lower ones; playing a
+// clip stops, and cross-fading fades out, the other clips of its layer.
+// Unknown clips are logged once and ignored. State only: the client turns
+// the weighted clips into a pose.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/component.h"
+
+namespace pq {
+
+struct ClipState {
+  std::string name;
+  float time = 0.0f;  // seconds into the clip
+  float speed = 1.0f;
+  int32_t layer = 0;
+  float weight = 0.0f;  // 0..1, moved by cross-fades
+  bool playing = false;
+  static void reflect(TypeBuilder<ClipState>& t);
+
+  // Not reflected: from the clip asset, or bookkeeping of fades.
+  float length = 1.0f;
+  bool loop = false;
+  float target_weight = 0.0f;
+  float fade_rate = 0.0f;  // weight per second; 0: no fade under way
+  uint64_t serial = 0;     // when it last started, to tell the newest clip of a layer
+};
+
+// One line of a clip player's history: a clip that became the one shown on its layer.
+struct ClipEvent {
+  std::string clip;
+  int32_t layer = 0;
+  double time = 0.0;  // scaled seconds
+  bool operator==(const ClipEvent&) const = default;
+};
+
+class ClipPlayer : public Component {
+  PQ_COMPONENT(ClipPlayer)
+ public:
+  static constexpr float kDefaultFade = 0.3f;
+
+  AnimationClipRef clip;  // the default clip
+  std::vector<AnimationClipRef> clips;
+  bool play_automatically = true;  // play `clip` when the object first becomes active
+  // Live per-clip states, shown in dumps; a scene file may set a state's speed or layer.
+  std::vector<ClipState> states;
+
+  // Plays `name` at full weight at once; a clip already playing keeps its time.
+  void play(const std::string& name);
+  // Fades `name` in and the other clips of its layer out over `fade_seconds`.
+  void cross_fade(const std::string& name, float fade_seconds = kDefaultFade);
+  void stop(const std::string& name);
+  void stop_all();
+
+  // The state of clip `name`, to set its speed or layer; null (logged once) when unknown.
+  ClipState* state(const std::string& name);
+  const ClipState* find_state(const std::string& name) const;
+  bool is_playing(const std::string& name) const;
+  // The clip shown on `layer`: the newest playing clip not fading out; empty when none.
+  std::string current(int32_t layer = 0) const;
+
+  // Clips as they became the one shown on their layer, sampled once a frame
+  // after the clock advanced. Capped to the last kHistoryLimit lines.
+  static constexpr size_t kHistoryLimit = 512;
+  const std::vector<ClipEvent>& history() const { return history_; }
+
+  void awake() override;
+  void late_update() override;
+  static void reflect(TypeBuilder<ClipPlayer>& t);
+
+ private:
+  void rebuild_states();
+  void begin(ClipState& s);
+  static void halt(ClipState& s);
+  const ClipState* current_state(int32_t layer) const;
+  void sample_history();
+
+  bool built_ = false;
+  uint64_t next_serial_ = 0;
+  std::map<int32_t, std::pair<std::string, uint64_t>>
+      shown_;  // layer -> clip and serial last recorded
+  std::vector<ClipEvent> history_;
+};
+
+}  // namespace pq

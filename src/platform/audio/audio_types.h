@@ -1,0 +1,8 @@
+#pragma once
+
+namespace pq {
+
+// Registers the audio components (AudioSource) for scene files.
+void register_audio_types();
+
+}  // namespace pq

@@ -1,0 +1,17 @@
+#include "platform/render/render_types.h"
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+
+namespace pq {
+
+void register_render_types() {
+  types().add<Camera>();
+  types().add<Light>();
+  types().add<MeshRenderer>();
+  types().add<ParticleEffect>();
+}
+
+}  // namespace pq
