@@ -94,3 +94,36 @@ TEST(SimTest, BadInputsAreReportedNotCrashedOn) {
 
 }  // namespace
 }  // namespace pq
+
+namespace pq {
+namespace {
+
+TEST(SimTest, TimelineCompletesTheFirstQuestOfTheHub) {
+  SimOptions o;
+  o.content = PQ_FIXTURES_DIR;
+  o.scene = "QuestHub";
+  o.duration = 5.0;
+  o.timeline = std::string(PQ_FIXTURES_DIR) + "/quest0.timeline";
+  SimResult r = run_sim(o);
+  ASSERT_EQ(r.exit_code, 0) << r.error;
+  const auto& ints = r.dump["store"]["int"];
+  EXPECT_EQ(ints["curr_quest"], 1);
+  EXPECT_EQ(ints["targer_score"], 1);
+  EXPECT_EQ(ints["totalplayedquests"], 1);
+  EXPECT_FLOAT_EQ(r.dump["store"]["float"]["currunt_exp__bar"].get<float>(), 0.4f);
+  const auto* hub = find_object(r.dump, "Hub");
+  ASSERT_NE(hub, nullptr);
+  for (auto& c : (*hub)["components"])
+    if (c["type"] == "QuestGame") {
+      EXPECT_EQ(c["fields"]["LevelID"], 1);
+      EXPECT_EQ(c["fields"]["value"], 1);
+      EXPECT_EQ(c["fields"]["InfoString"], "kill 1 hen.");
+    }
+  const auto* info = find_object(r.dump, "Popups/Info");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ((*info)["active"], false);  // closed by the OK at 4 s
+  EXPECT_EQ((*find_object(r.dump, "Quest/Target"))["components"][0]["fields"]["text"], "1");
+}
+
+}  // namespace
+}  // namespace pq

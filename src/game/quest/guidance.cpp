@@ -3,7 +3,7 @@
 #include "game/quest/arrow_zones.h"
 #include "game/quest/trigger_script.h"
 #include "game/scene/game_manager.h"
-#include "platform/render/particles.h"
+#include "platform/render/particle_effect.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 

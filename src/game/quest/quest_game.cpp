@@ -88,9 +88,9 @@ const QuestID* QuestGame::record(int32_t id) {
   return nullptr;
 }
 
-Text* QuestGame::first(std::vector<Ref<Text>>& list, const char* field) {
+Label* QuestGame::first(std::vector<Ref<Label>>& list, const char* field) {
   if (!list.empty())
-    if (Text* t = list[0].get()) return t;
+    if (Label* t = list[0].get()) return t;
   missing(std::string(field) + " has no entry 0");
   return nullptr;
 }
@@ -170,7 +170,7 @@ void QuestGame::start() {
   } else if (LevelID == kFootballQuest) {
     Scoretarget = kFootballTarget;
   }
-  Text* target = first(RplTxt.targettext, "targettext");
+  Label* target = first(RplTxt.targettext, "targettext");
   if (!target) return;
   target->text = std::to_string(store.get_int(keys::targer_score));
   Image* panel = task_panel();
@@ -181,7 +181,7 @@ void QuestGame::start() {
 
 void QuestGame::update() {
   level_up_test();
-  if (Text* progress = first(RplTxt.CountText, "CountText")) progress->text = std::to_string(counter_for_all);
+  if (Label* progress = first(RplTxt.CountText, "CountText")) progress->text = std::to_string(counter_for_all);
 }
 
 // ---------------------------------------------------------------------------
@@ -289,10 +289,10 @@ void QuestGame::LoadNextQuest() {
   if (!panel) return;
   panel->sprite = q->QuestImage;
   panel->object().set_active(true);
-  Text* target_label = first(RplTxt.targettext, "targettext");
+  Label* target_label = first(RplTxt.targettext, "targettext");
   if (!target_label) return;
   target_label->text = std::to_string(target);
-  Text* progress = first(RplTxt.CountText, "CountText");
+  Label* progress = first(RplTxt.CountText, "CountText");
   if (!progress) return;
   progress->text = "0";
 
@@ -312,7 +312,7 @@ void QuestGame::Load_Random_Quest(int32_t /*ID*/) {
   Target_value = 0;
   if (LevelID == kGiftQuest) LevelID = kFootballQuest;  // random mode never plays the gift quest
   Scoretarget = 0;
-  Text* progress = first(RplTxt.CountText, "CountText");
+  Label* progress = first(RplTxt.CountText, "CountText");
   if (!progress) return;
   progress->text = "0";
 
@@ -362,7 +362,7 @@ void QuestGame::Load_Random_Quest(int32_t /*ID*/) {
   if (!panel) return;
   panel->sprite = q->QuestImage;
   panel->object().set_active(true);
-  Text* target_label = first(RplTxt.targettext, "targettext");
+  Label* target_label = first(RplTxt.targettext, "targettext");
   if (!target_label) return;
   target_label->text = std::to_string(target);
   progress->text = std::to_string(counter_for_all);
@@ -416,7 +416,7 @@ void QuestGame::Enemies_function() {
 
 void QuestGame::Remaining_score_function(int32_t Score) {
   counter_for_all += Score;
-  Text* progress = first(RplTxt.CountText, "CountText");
+  Label* progress = first(RplTxt.CountText, "CountText");
   if (counter_for_all > Scoretarget) {
     // Overshoot: the target shows for an instant and the count starts again.
     if (progress) progress->text = std::to_string(Scoretarget);

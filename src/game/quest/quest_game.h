@@ -33,9 +33,9 @@ class QuestGame : public Component {
   int32_t randomfp = 0;
   std::vector<int32_t> increment;
   int32_t totalplayedquests = 0;
-  Ref<Text> InfoText;
-  Ref<Text> level_up_text;
-  Ref<Text> level_text;
+  Ref<Label> InfoText;
+  Ref<Label> level_up_text;
+  Ref<Label> level_text;
   ObjectRef Profile;
   Ref<Image> exp_bar;
   ObjectRef Arrow;
@@ -93,7 +93,7 @@ class QuestGame : public Component {
   // Configuration lookups: log once and return null when missing.
   GameObject* need(const ObjectRef& ref, const char* field);
   const QuestID* record(int32_t id);
-  Text* first(std::vector<Ref<Text>>& list, const char* field);
+  Label* first(std::vector<Ref<Label>>& list, const char* field);
   Image* task_panel();
   void missing(const std::string& what);
 

@@ -6,7 +6,7 @@
 
 #include "platform/runtime/reflect.h"
 #include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/ui/label.h"
 
 namespace pq {
 
@@ -33,9 +33,9 @@ struct ReplacedImage {
 };
 
 struct ReplacedText {
-  std::vector<Ref<Text>> TotalText;
-  std::vector<Ref<Text>> CountText;
-  std::vector<Ref<Text>> targettext;
+  std::vector<Ref<Label>> TotalText;
+  std::vector<Ref<Label>> CountText;
+  std::vector<Ref<Label>> targettext;
   static void reflect(TypeBuilder<ReplacedText>& t) {
     t.field("TotalText", &ReplacedText::TotalText)
         .field("CountText", &ReplacedText::CountText)

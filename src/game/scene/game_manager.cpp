@@ -103,7 +103,7 @@ void GameManager::update() {
       if (auto* trigger = object().get_component<TriggerScript>()) trigger->StayinParking();
     }
     TimeCount -= world().time().delta_time();
-    Text* label = TimerText ? TimerText->get_component<Text>() : nullptr;
+    Label* label = TimerText ? TimerText->get_component<Label>() : nullptr;
     if (!label) return set_active(ObjectRef(), true, "TimerText");
     // Whole seconds, halves to the even neighbour (the default rounding mode).
     label->text = std::to_string(static_cast<long>(std::nearbyint(TimeCount)));

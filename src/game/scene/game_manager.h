@@ -12,9 +12,11 @@
 #include "platform/runtime/component.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/ui/label.h"
 
 namespace pq {
+
+class AdRequests;
 
 class GameManager : public Component {
   PQ_COMPONENT(GameManager)
@@ -44,7 +46,7 @@ class GameManager : public Component {
   Ref<Image> SuccessBox, FailedBox, PauseBox, SkipBox, RateBox, InfoBox;
   Ref<Image> FadeImage;
   Ref<Image> BackPoppImage;
-  Ref<Text> CoinsText;
+  Ref<Label> CoinsText;
   ObjectRef ButonsCanvas;
   ObjectRef TimerText;
   Ref<Button> ActionButton;
