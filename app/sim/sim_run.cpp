@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "game/register_types.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/render/material.h"
 #include "platform/runtime/content.h"
 #include "platform/runtime/dump.h"
 #include "platform/runtime/scene_manager.h"
@@ -100,6 +102,8 @@ SimResult run_sim(const SimOptions& o) {
   result.dump["time"] = world.time().time();
   result.dump["store"] = dump_store(*store);
   result.dump["objects"] = dump_objects(world);
+  result.dump["sounds"] = dump_audio(world);
+  result.dump["materials"] = dump_materials(world);
   result.dump["log"] = log.lines();
   return result;
 }
