@@ -12,11 +12,12 @@ namespace pq {
 
 // How the simulated in-game network behaves. Times are real seconds.
 struct HouseAdSettings {
-  float fill = 1.0f;                  // chance, 0 to 1, that a load gets an ad
-  float init_seconds = 0.5f;          // from initialise to its completion
-  float load_seconds = 1.0f;          // from a load to loaded (or no fill)
-  float interstitial_seconds = 5.0f;  // an open interstitial closes itself after this (headless player)
-  float video_seconds = 10.0f;        // a shown video ends after this
+  float fill = 1.0f;          // chance, 0 to 1, that a load gets an ad
+  float init_seconds = 0.5f;  // from initialise to its completion
+  float load_seconds = 1.0f;  // from a load to loaded (or no fill)
+  float interstitial_seconds =
+      5.0f;                     // an open interstitial closes itself after this (headless player)
+  float video_seconds = 10.0f;  // a shown video ends after this
   VideoResult video_outcome = VideoResult::finished;
   int32_t seed = 1;  // of the fill draws, apart from the game's random numbers
 
@@ -24,10 +25,10 @@ struct HouseAdSettings {
 };
 
 struct AdConfig {
-  std::string store_app_id;     // the game's id in the phone's app store
-  std::string publisher_name;   // with '+' for spaces, as the store search link needs
-  std::string banner_app_id;    // application id at the banner network
-  std::string banner_unit_id;   // top banner
+  std::string store_app_id;    // the game's id in the phone's app store
+  std::string publisher_name;  // with '+' for spaces, as the store search link needs
+  std::string banner_app_id;   // application id at the banner network
+  std::string banner_unit_id;  // top banner
   std::string rectangle_unit_id;
   std::string interstitial_unit_id;
   std::string rewarded_unit_id;

@@ -19,9 +19,15 @@ class PlainWriter : public WriteContext {
 
 }  // namespace
 
-const char* name_of(BannerSize size) { return enum_name(size); }
-const char* name_of(BannerPosition position) { return enum_name(position); }
-const char* name_of(VideoResult result) { return enum_name(result); }
+const char* name_of(BannerSize size) {
+  return enum_name(size);
+}
+const char* name_of(BannerPosition position) {
+  return enum_name(position);
+}
+const char* name_of(VideoResult result) {
+  return enum_name(result);
+}
 
 const WriteContext& plain_writer() {
   static const PlainWriter writer;

@@ -25,13 +25,15 @@ struct EnumNames<BannerSize> {
 };
 template <>
 struct EnumNames<BannerPosition> {
-  static constexpr std::pair<BannerPosition, const char*> values[] = {{BannerPosition::top, "top"},
-                                                                     {BannerPosition::top_left, "top_left"}};
+  static constexpr std::pair<BannerPosition, const char*> values[] = {
+      {BannerPosition::top, "top"}, {BannerPosition::top_left, "top_left"}};
 };
 template <>
 struct EnumNames<VideoResult> {
   static constexpr std::pair<VideoResult, const char*> values[] = {
-      {VideoResult::finished, "finished"}, {VideoResult::skipped, "skipped"}, {VideoResult::failed, "failed"}};
+      {VideoResult::finished, "finished"},
+      {VideoResult::skipped, "skipped"},
+      {VideoResult::failed, "failed"}};
 };
 
 const char* name_of(BannerSize size);
@@ -64,9 +66,7 @@ struct VideoListener {
 };
 using VideoListenerId = uint32_t;  // 0 means none
 
-}  // namespace pq
-
-namespace pq {
 // For writing ad records into dumps: they hold no references.
 const WriteContext& plain_writer();
+
 }  // namespace pq

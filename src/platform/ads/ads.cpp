@@ -25,7 +25,8 @@ BannerNetwork& banner_network(World& world) {
 VideoNetwork& video_network(World& world) {
   if (auto* network = world.find_service<VideoNetwork>()) return *network;
   const AdConfig& config = ad_config(world);
-  auto& house = world.emplace_service<HouseVideoNetwork>(world, config.house, config.video_placement);
+  auto& house =
+      world.emplace_service<HouseVideoNetwork>(world, config.house, config.video_placement);
   world.set_service<VideoNetwork>(&house);
   return house;
 }

@@ -18,9 +18,13 @@ void InterstitialState::reflect(TypeBuilder<InterstitialState>& t) {
       .field("open", &InterstitialState::open);
 }
 
-BannerNetwork::BannerNetwork(World& world) : world_(world) { world_.add_service(this); }
+BannerNetwork::BannerNetwork(World& world) : world_(world) {
+  world_.add_service(this);
+}
 
-BannerNetwork::~BannerNetwork() { world_.remove_service(this); }
+BannerNetwork::~BannerNetwork() {
+  world_.remove_service(this);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up and the main-thread executor
@@ -61,8 +65,9 @@ void BannerNetwork::before_end_of_frame() {
 
 void BannerNetwork::log_dead(const char* kind, uint32_t id, const char* op) const {
   const char* why = id != 0 && id < next_id_ ? "destroyed" : "never made";
-  world_.log().once(std::string("ads.") + kind + "." + op + "." + std::to_string(id),
-                    std::string("ads: ") + op + " of " + kind + " " + std::to_string(id) + " ignored: " + why);
+  world_.log().once(
+      std::string("ads.") + kind + "." + op + "." + std::to_string(id),
+      std::string("ads: ") + op + " of " + kind + " " + std::to_string(id) + " ignored: " + why);
 }
 
 BannerState* BannerNetwork::live(AdBanner banner, const char* op) {
@@ -72,13 +77,15 @@ BannerState* BannerNetwork::live(AdBanner banner, const char* op) {
   return nullptr;
 }
 
-AdBanner BannerNetwork::create_banner(const std::string& unit_id, BannerSize size, BannerPosition position) {
+AdBanner BannerNetwork::create_banner(const std::string& unit_id, BannerSize size,
+                                      BannerPosition position) {
   AdBanner b{next_id_++};
   BannerState& s = banners_[b.id];
   s.unit_id = unit_id;
   s.size = size;
   s.position = position;
-  record("create_banner " + std::to_string(b.id) + " " + unit_id + " " + name_of(size) + " " + name_of(position));
+  record("create_banner " + std::to_string(b.id) + " " + unit_id + " " + name_of(size) + " " +
+         name_of(position));
   return b;
 }
 
@@ -179,7 +186,8 @@ void BannerNetwork::finish_load(AdInterstitial interstitial, bool filled) {
   if (it == interstitials_.end() || !it->second.loading) return;
   it->second.loading = false;
   it->second.loaded = filled;
-  record((filled ? "interstitial_loaded " : "interstitial_no_fill ") + std::to_string(interstitial.id));
+  record((filled ? "interstitial_loaded " : "interstitial_no_fill ") +
+         std::to_string(interstitial.id));
 }
 
 bool BannerNetwork::is_loaded(AdInterstitial interstitial) const {
@@ -243,7 +251,8 @@ Json BannerNetwork::dump() const {
     j["id"] = id;
     interstitials.push_back(std::move(j));
   }
-  return Json{{"initialized", initialized_}, {"banners", banners}, {"interstitials", interstitials}};
+  return Json{
+      {"initialized", initialized_}, {"banners", banners}, {"interstitials", interstitials}};
 }
 
 }  // namespace pq

@@ -32,7 +32,9 @@ class FakeVideoNetwork : public VideoNetwork {
       : VideoNetwork(world, std::move(default_placement)) {}
 
   // Readiness stays as set; showing does not use it up.
-  void set_ready(std::string_view placement, bool ready) { ready_[placement_or_default(placement)] = ready; }
+  void set_ready(std::string_view placement, bool ready) {
+    ready_[placement_or_default(placement)] = ready;
+  }
   // Sets the placement ready and tells the listeners.
   void report_ready(std::string_view placement) {
     set_ready(placement, true);

@@ -3,7 +3,9 @@
 namespace pq {
 
 namespace {
-bool fill_draw(Random& random, float fill) { return random.range(0, 1000) < static_cast<int>(fill * 1000.0f); }
+bool fill_draw(Random& random, float fill) {
+  return random.range(0, 1000) < static_cast<int>(fill * 1000.0f);
+}
 }  // namespace
 
 void AdTimers::after(double now, double seconds, std::function<void()> fn) {
@@ -27,35 +29,45 @@ void AdTimers::run_due(double now) {
 // ---------------------------------------------------------------------------
 
 HouseBannerNetwork::HouseBannerNetwork(World& world, const HouseAdSettings& settings)
-    : BannerNetwork(world), settings_(settings), fill_random_(static_cast<uint64_t>(settings.seed)) {}
+    : BannerNetwork(world),
+      settings_(settings),
+      fill_random_(static_cast<uint64_t>(settings.seed)) {}
 
-bool HouseBannerNetwork::draw_fill() { return fill_draw(fill_random_, settings_.fill); }
+bool HouseBannerNetwork::draw_fill() {
+  return fill_draw(fill_random_, settings_.fill);
+}
 
 void HouseBannerNetwork::on_initialize() {
   timers_.after(now(), settings_.init_seconds, [this] { complete_initialization(); });
 }
 
 void HouseBannerNetwork::on_load(AdBanner banner) {
-  timers_.after(now(), settings_.load_seconds, [this, banner] { finish_load(banner, draw_fill()); });
+  timers_.after(now(), settings_.load_seconds,
+                [this, banner] { finish_load(banner, draw_fill()); });
 }
 
 void HouseBannerNetwork::on_load(AdInterstitial interstitial) {
-  timers_.after(now(), settings_.load_seconds, [this, interstitial] { finish_load(interstitial, draw_fill()); });
+  timers_.after(now(), settings_.load_seconds,
+                [this, interstitial] { finish_load(interstitial, draw_fill()); });
 }
 
 void HouseBannerNetwork::on_open(AdInterstitial interstitial) {
-  timers_.after(now(), settings_.interstitial_seconds, [this, interstitial] { close(interstitial); });
+  timers_.after(now(), settings_.interstitial_seconds,
+                [this, interstitial] { close(interstitial); });
 }
 
 void HouseBannerNetwork::close_interstitial() {
   if (AdInterstitial open = open_interstitial()) close(open);
 }
 
-void HouseBannerNetwork::on_frame(double now) { timers_.run_due(now); }
+void HouseBannerNetwork::on_frame(double now) {
+  timers_.run_due(now);
+}
 
 // ---------------------------------------------------------------------------
 
-HouseVideoNetwork::HouseVideoNetwork(World& world, const HouseAdSettings& settings, std::string default_placement)
+HouseVideoNetwork::HouseVideoNetwork(World& world, const HouseAdSettings& settings,
+                                     std::string default_placement)
     : VideoNetwork(world, std::move(default_placement)),
       settings_(settings),
       fill_random_(static_cast<uint64_t>(settings.seed) + 1) {}
@@ -76,7 +88,9 @@ void HouseVideoNetwork::load() {
   });
 }
 
-bool HouseVideoNetwork::ready(const std::string&) const { return loaded_; }
+bool HouseVideoNetwork::ready(const std::string&) const {
+  return loaded_;
+}
 
 void HouseVideoNetwork::on_show(const std::string& placement) {
   loaded_ = false;
@@ -97,6 +111,8 @@ void HouseVideoNetwork::end_video(VideoResult result) {
   load();
 }
 
-void HouseVideoNetwork::on_frame(double now) { timers_.run_due(now); }
+void HouseVideoNetwork::on_frame(double now) {
+  timers_.run_due(now);
+}
 
 }  // namespace pq

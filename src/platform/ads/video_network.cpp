@@ -9,7 +9,9 @@ VideoNetwork::VideoNetwork(World& world, std::string default_placement)
   world_.add_service(this);
 }
 
-VideoNetwork::~VideoNetwork() { world_.remove_service(this); }
+VideoNetwork::~VideoNetwork() {
+  world_.remove_service(this);
+}
 
 std::string VideoNetwork::placement_or_default(std::string_view placement) const {
   return placement.empty() ? default_placement_ : std::string(placement);
@@ -57,7 +59,8 @@ void VideoNetwork::post_to_listeners(F call) {
     std::vector<VideoListenerId> ids;
     for (auto& [id, l] : listeners_) ids.push_back(id);
     for (VideoListenerId id : ids) {
-      auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& e) { return e.first == id; });
+      auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                             [id](const auto& e) { return e.first == id; });
       if (it == listeners_.end()) continue;
       VideoListener l = it->second;  // a copy: the call may remove it
       call(l);
@@ -101,9 +104,12 @@ void VideoNetwork::before_end_of_frame() {
 }
 
 Json VideoNetwork::dump() const {
-  return Json{{"initialized", initialized_},     {"game_id", game_id_},
-              {"test_mode", test_mode_},         {"ready", is_ready()},
-              {"playing", playing_},             {"listeners", listeners_.size()},
+  return Json{{"initialized", initialized_},
+              {"game_id", game_id_},
+              {"test_mode", test_mode_},
+              {"ready", is_ready()},
+              {"playing", playing_},
+              {"listeners", listeners_.size()},
               {"default_placement", default_placement_}};
 }
 

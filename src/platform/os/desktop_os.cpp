@@ -17,7 +17,9 @@ std::vector<std::string> link_opener_argv(std::string_view opener, std::string_v
 
 DesktopOs::DesktopOs(Log& log, std::string opener) : Os(log), opener_(std::move(opener)) {}
 
-DesktopOs::~DesktopOs() { reap(); }
+DesktopOs::~DesktopOs() {
+  reap();
+}
 
 bool DesktopOs::launch(const std::string& url) {
   reap();

@@ -3,11 +3,11 @@
 // (xdg-open), started directly with the link as its one argument, never
 // through a shell, so nothing in a link is ever run as a command.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "platform/os/os.h"
 

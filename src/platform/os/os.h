@@ -3,6 +3,7 @@
 // build hands links to the system's opener (desktop_os.h). The front end
 // reads quit_requested() and ends its loop.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,5 +56,8 @@ class HeadlessOs : public Os {
 // The world's system service; the first use installs HeadlessOs unless the
 // front end installed another (world.set_service<Os>(...)).
 Os& os(World& world);
+
+// Links opened and the quit request, for dumps; null before first use.
+nlohmann::json dump_os(const World& world);
 
 }  // namespace pq

@@ -8,14 +8,15 @@ namespace pq {
 namespace {
 
 Json valid() {
-  return Json{{"store_app_id", "a.b"},   {"publisher_name", "P+Q"},      {"banner_app_id", "app"},
-              {"banner_unit_id", "b"},   {"rectangle_unit_id", "r"},     {"interstitial_unit_id", "i"},
-              {"rewarded_unit_id", "v"}, {"video_game_id", "g"},         {"video_placement", "video"}};
+  return Json{{"store_app_id", "a.b"},   {"publisher_name", "P+Q"},  {"banner_app_id", "app"},
+              {"banner_unit_id", "b"},   {"rectangle_unit_id", "r"}, {"interstitial_unit_id", "i"},
+              {"rewarded_unit_id", "v"}, {"video_game_id", "g"},     {"video_placement", "video"}};
 }
 
 TEST(AdConfig, TheGamesContentFileLoads) {
   std::string error;
-  auto config = load_ad_config(std::filesystem::path(PQ_CONTENT_DIR) / "config" / "ads.json", error);
+  auto config =
+      load_ad_config(std::filesystem::path(PQ_CONTENT_DIR) / "config" / "ads.json", error);
   ASSERT_TRUE(config) << error;
   EXPECT_FALSE(config->store_app_id.empty());
   EXPECT_FALSE(config->publisher_name.empty());
@@ -45,10 +46,22 @@ TEST(AdConfig, BadFilesFailWithThePathAndTheProblem) {
       {"missing id", [](Json& j) { j.erase("banner_unit_id"); }, "/banner_unit_id: missing"},
       {"empty id", [](Json& j) { j["video_game_id"] = ""; }, "/video_game_id: missing"},
       {"wrong kind", [](Json& j) { j["store_app_id"] = 5; }, "/store_app_id: "},
-      {"unknown field", [](Json& j) { j["bannner_unit_id"] = "x"; }, "unknown field \"bannner_unit_id\""},
-      {"fill above 1", [](Json& j) { j["house"] = Json{{"fill", 1.5}}; }, "/house/fill: expected 0 to 1"},
-      {"negative delay", [](Json& j) { j["house"] = Json{{"load_seconds", -1}}; }, "/house/load_seconds"},
-      {"bad outcome", [](Json& j) { j["house"] = Json{{"video_outcome", "won"}}; },
+      {"unknown field", [](Json& j) { j["bannner_unit_id"] = "x"; },
+       "unknown field \"bannner_unit_id\""},
+      {"fill above 1",
+       [](Json& j) {
+         j["house"] = Json{{"fill", 1.5}};
+       },
+       "/house/fill: expected 0 to 1"},
+      {"negative delay",
+       [](Json& j) {
+         j["house"] = Json{{"load_seconds", -1}};
+       },
+       "/house/load_seconds"},
+      {"bad outcome",
+       [](Json& j) {
+         j["house"] = Json{{"video_outcome", "won"}};
+       },
        "/house/video_outcome: expected one of: finished, skipped, failed"},
       {"not an object", [](Json& j) { j = Json::array(); }, "/: expected an object"},
   };
@@ -62,14 +75,17 @@ TEST(AdConfig, BadFilesFailWithThePathAndTheProblem) {
 }
 
 TEST(AdConfig, MissingFileIsLoggedOnceAndAdsStillRun) {
-  auto empty = std::filesystem::temp_directory_path() / ("pq-ads-empty-" + std::to_string(::getpid()));
+  auto empty =
+      std::filesystem::temp_directory_path() / ("pq-ads-empty-" + std::to_string(::getpid()));
   std::filesystem::create_directories(empty);
   test::TestWorld w(empty.c_str());
   const AdConfig& config = ad_config(*w.world);
   EXPECT_EQ(&ad_config(*w.world), &config);
   EXPECT_TRUE(config.banner_unit_id.empty());
   EXPECT_EQ(std::count_if(w.log.lines().begin(), w.log.lines().end(),
-                          [](const std::string& l) { return l.find("ads.json: cannot be read") != std::string::npos; }),
+                          [](const std::string& l) {
+                            return l.find("ads.json: cannot be read") != std::string::npos;
+                          }),
             1);
   banner_network(*w.world).initialize(nullptr);
   w.seconds(1.0);

@@ -52,7 +52,8 @@ TEST(MainThreadQueue, WhatAnotherThreadPostsRunsOnTheMainThreadAtTheEndOfAFrame)
 
 TEST_F(BannerNetworkTest, BannerShowsOnlyOnceLoadedAndNotHidden) {
   AdBanner top = net.create_banner("unit-top", BannerSize::standard, BannerPosition::top);
-  AdBanner rect = net.create_banner("unit-rect", BannerSize::medium_rectangle, BannerPosition::top_left);
+  AdBanner rect =
+      net.create_banner("unit-rect", BannerSize::medium_rectangle, BannerPosition::top_left);
   net.load(top, AdRequest{});
   net.load(rect, AdRequest{});
   net.hide(rect);
@@ -121,9 +122,9 @@ TEST_F(BannerNetworkTest, DestroyedAdsIgnoreEveryOperationAndSayWhyOnce) {
   EXPECT_FALSE(net.is_loaded(ad));
   EXPECT_TRUE(net.shown_banners().empty());
   EXPECT_FALSE(net.open_interstitial());
-  size_t show_lines = std::count_if(w.log.lines().begin(), w.log.lines().end(), [](const std::string& l) {
-    return l == "ads: show of banner 1 ignored: destroyed";
-  });
+  size_t show_lines = std::count_if(
+      w.log.lines().begin(), w.log.lines().end(),
+      [](const std::string& l) { return l == "ads: show of banner 1 ignored: destroyed"; });
   EXPECT_EQ(show_lines, 1u);
   net.hide(AdBanner{99});
   EXPECT_TRUE(w.log.contains("ads: hide of banner 99 ignored: never made"));

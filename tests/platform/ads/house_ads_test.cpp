@@ -103,7 +103,9 @@ TEST_F(HouseAdsTest, VideoEndsWithTheConfiguredOutcomeThenReloads) {
     VideoListener l;
     l.on_ready = [&](const std::string& p) { heard.push_back("ready " + p); };
     l.on_started = [&](const std::string& p) { heard.push_back("started " + p); };
-    l.on_finished = [&](const std::string& p, VideoResult r) { heard.push_back(p + " " + name_of(r)); };
+    l.on_finished = [&](const std::string& p, VideoResult r) {
+      heard.push_back(p + " " + name_of(r));
+    };
     net.add_listener(l);
     EXPECT_FALSE(net.is_ready());
     net.initialize("game", false);

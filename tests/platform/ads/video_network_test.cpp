@@ -58,7 +58,8 @@ TEST_F(VideoNetworkTest, EveryNotificationReachesListenersAtTheNextFrame) {
     net.finish("rewardedVideo", c.result);
     EXPECT_TRUE(heard.empty());
     w.frames(1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"a ready rewardedVideo", "a started rewardedVideo", c.expect}))
+    EXPECT_EQ(heard, (std::vector<std::string>{"a ready rewardedVideo", "a started rewardedVideo",
+                                               c.expect}))
         << name_of(c.result);
   }
   heard.clear();
@@ -84,7 +85,8 @@ TEST_F(VideoNetworkTest, RemovedListenerHearsNothingAndTwoListenersBothHear) {
   net.remove_listener(b);
   net.remove_listener(12345);
   w.frames(1);
-  EXPECT_EQ(heard, (std::vector<std::string>{"a finished video finished", "c finished video finished"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"a finished video finished", "c finished video finished"}));
   EXPECT_EQ(net.listener_count(), 2u);
 }
 

@@ -1,7 +1,8 @@
+#include "platform/os/os.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/os/desktop_os.h"
-#include "platform/os/os.h"
 #include "test_world.h"
 
 namespace pq {
@@ -32,6 +33,7 @@ TEST(Os, OnlyTheGamesLinkSchemesAreAllowed) {
 
 TEST(Os, HeadlessRecordsLinksAndQuitAndRefusesOthers) {
   test::TestWorld w;
+  EXPECT_TRUE(dump_os(*w.world).is_null());
   Os& system = os(*w.world);
   EXPECT_EQ(&os(*w.world), &system);
   EXPECT_TRUE(system.open_link("market://details?id=test.bundle"));
@@ -43,6 +45,9 @@ TEST(Os, HeadlessRecordsLinksAndQuitAndRefusesOthers) {
   system.quit();
   system.quit();
   EXPECT_TRUE(system.quit_requested());
+  EXPECT_EQ(dump_os(*w.world),
+            (nlohmann::json{{"opened_links", {"market://details?id=test.bundle"}},
+                            {"quit_requested", true}}));
 }
 
 TEST(Os, DesktopOpenerGetsTheLinkAsItsOneArgument) {
