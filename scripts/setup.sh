@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev librecast-dev)
 if [[ "${PAWQUEST_CLIENT:-0}" == 1 ]]; then
-  packages+=(libsdl2-dev libsdl2-mixer-dev libgles-dev xvfb)
+  packages+=(libsdl2-dev libsdl2-mixer-dev libgles-dev xvfb xdg-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do
