@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "game/register_types.h"
+#include "platform/ads/ads.h"
 #include "platform/audio/audio_backend.h"
+#include "platform/os/os.h"
 #include "platform/render/material.h"
 #include "platform/runtime/content.h"
 #include "platform/runtime/dump.h"
@@ -94,16 +96,19 @@ SimResult run_sim(const SimOptions& o) {
     double end = static_cast<double>(frame + 1) * o.dt;
     while (next < events.size() && events[next].time < end - 1e-9) apply_timeline_event(world, events[next++]);
   };
-  for (frame = 0; frame < frames; ++frame) world.step(static_cast<float>(o.dt));
+  // A quit request (the back key on the menu) ends the run like it ends the game.
+  for (frame = 0; frame < frames && !os(world).quit_requested(); ++frame) world.step(static_cast<float>(o.dt));
 
   result.dump = nlohmann::json::object();
   result.dump["scene"] = world.scenes().current();
-  result.dump["frames"] = frames;
+  result.dump["frames"] = frame;
   result.dump["time"] = world.time().time();
   result.dump["store"] = dump_store(*store);
   result.dump["objects"] = dump_objects(world);
   result.dump["sounds"] = dump_audio(world);
   result.dump["materials"] = dump_materials(world);
+  result.dump["ads"] = dump_ads(world);
+  result.dump["os"] = dump_os(world);
   result.dump["log"] = log.lines();
   return result;
 }
