@@ -285,16 +285,7 @@ void QuestGame::LoadNextQuest() {
   }
 
   // 4, 5. Task panel.
-  Image* panel = task_panel();
-  if (!panel) return;
-  panel->sprite = q->QuestImage;
-  panel->object().set_active(true);
-  Label* target_label = first(RplTxt.targettext, "targettext");
-  if (!target_label) return;
-  target_label->text = std::to_string(target);
-  Label* progress = first(RplTxt.CountText, "CountText");
-  if (!progress) return;
-  progress->text = "0";
+  if (!show_task(*q, target)) return;
 
   // 6. Store the story position.
   world().store().set_int(keys::targer_score, target);
@@ -357,15 +348,22 @@ void QuestGame::Load_Random_Quest(int32_t /*ID*/) {
   }
 
   const QuestID* q = record(LevelID);
-  if (!q) return;
+  if (q) show_task(*q, target);
+}
+
+// Icon and target on the task panel, progress from counter_for_all.
+bool QuestGame::show_task(const QuestID& q, int32_t target) {
   Image* panel = task_panel();
-  if (!panel) return;
-  panel->sprite = q->QuestImage;
+  if (!panel) return false;
+  panel->sprite = q.QuestImage;
   panel->object().set_active(true);
   Label* target_label = first(RplTxt.targettext, "targettext");
-  if (!target_label) return;
+  if (!target_label) return false;
   target_label->text = std::to_string(target);
+  Label* progress = first(RplTxt.CountText, "CountText");
+  if (!progress) return false;
   progress->text = std::to_string(counter_for_all);
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -391,25 +389,15 @@ void QuestGame::RemaningWater() {
 void QuestGame::RemaningGift() {
   if (LevelID != kGiftQuest) return;
   world().log().line("gift_drop");
-  value1 -= 1;
-  counter_for_all += 1;
-  CheckQuest();
+  count_one(value1);
 }
 
-void QuestGame::Food_function() {
-  foodValue -= 1;
-  counter_for_all += 1;
-  CheckQuest();
-}
+void QuestGame::Food_function() { count_one(foodValue); }
+void QuestGame::Water_function() { count_one(waterValue); }
+void QuestGame::Enemies_function() { count_one(value); }
 
-void QuestGame::Water_function() {
-  waterValue -= 1;
-  counter_for_all += 1;
-  CheckQuest();
-}
-
-void QuestGame::Enemies_function() {
-  value -= 1;
+void QuestGame::count_one(int32_t& counter) {
+  counter -= 1;
   counter_for_all += 1;
   CheckQuest();
 }

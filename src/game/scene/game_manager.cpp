@@ -26,23 +26,20 @@ constexpr int32_t kSuccessBonus = 200;
 
 bool GameManager::sound_on() const { return world().store().get_int(keys::Sound) == 0; }
 
-void GameManager::set_active(const ObjectRef& o, bool active, const char* field) {
-  if (GameObject* g = o.get()) {
-    g->set_active(active);
-    return;
-  }
+void GameManager::missing(const char* field) {
   world().log().once("GameManager.missing." + std::string(field),
                      "GameManager (" + object().path() + "): " + field + " is not set");
 }
 
+void GameManager::set_active(const ObjectRef& o, bool active, const char* field) {
+  if (GameObject* g = o.get()) g->set_active(active);
+  else missing(field);
+}
+
 template <class T>
 void GameManager::set_active(const Ref<T>& c, bool active, const char* field) {
-  if (T* comp = c.get()) {
-    comp->object().set_active(active);
-    return;
-  }
-  world().log().once("GameManager.missing." + std::string(field),
-                     "GameManager (" + object().path() + "): " + field + " is not set");
+  if (T* comp = c.get()) comp->object().set_active(active);
+  else missing(field);
 }
 
 void GameManager::control_button(size_t index, bool active) {
@@ -93,7 +90,7 @@ void GameManager::start() {
 
 void GameManager::update() {
   Store& store = world().store();
-  if (!CoinsText) return set_active(ObjectRef(), true, "CoinsText");
+  if (!CoinsText) return missing("CoinsText");
   CoinsText->text = std::to_string(T_Score);
 
   if (TimeBool) {
@@ -104,7 +101,7 @@ void GameManager::update() {
     }
     TimeCount -= world().time().delta_time();
     Label* label = TimerText ? TimerText->get_component<Label>() : nullptr;
-    if (!label) return set_active(ObjectRef(), true, "TimerText");
+    if (!label) return missing("TimerText");
     // Whole seconds, halves to the even neighbour (the default rounding mode).
     label->text = std::to_string(static_cast<long>(std::nearbyint(TimeCount)));
   }
@@ -222,12 +219,12 @@ void GameManager::FadeImageFalse() { set_active(FadeImage, false, "FadeImage"); 
 
 void GameManager::OffPlayerCanvas() {
   GameObject* canvas = Player ? Player->child(1) : nullptr;
-  if (!canvas) return set_active(ObjectRef(), false, "Player's second child");
+  if (!canvas) return missing("Player's second child");
   canvas->set_active(false);
   GameObject* first = canvas->child(0);
   GameObject* bar = first ? first->child(0) : nullptr;
   Image* image = bar ? bar->get_component<Image>() : nullptr;
-  if (!image) return set_active(ObjectRef(), false, "image under the cat's canvas");
+  if (!image) return missing("image under the cat's canvas");
   image->set_fill_amount(0.0f);
 }
 

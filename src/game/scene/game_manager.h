@@ -94,6 +94,7 @@ class GameManager : public Component {
 
  private:
   bool sound_on() const;
+  void missing(const char* field);
   void set_active(const ObjectRef& o, bool active, const char* field);
   template <class T>
   void set_active(const Ref<T>& c, bool active, const char* field);
