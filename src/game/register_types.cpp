@@ -1,5 +1,6 @@
 #include "game/register_types.h"
 
+#include "game/player/register_player.h"
 #include "game/quest/register_quest.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
@@ -14,6 +15,7 @@ void register_game_types() {
   register_debug_components();
   register_ui_types();
   register_quest_types();
+  register_player_types();
   register_anim_types();
   register_audio_types();
   register_render_types();

@@ -1,0 +1,38 @@
+#include "game/player/cat_model.h"
+
+#include "platform/runtime/world.h"
+
+namespace pq {
+
+void log_authoring(const Component& owner, const std::string& key, const std::string& what) {
+  const std::string type = owner.type_info().name;
+  owner.world().log().once(type + "." + key + "@" + owner.object().path(),
+                           type + " (" + owner.object().path() + "): " + what);
+}
+
+Animator* model_animator(const Component& owner, GameObject* model) {
+  Animator* a = model ? model->get_component<Animator>() : nullptr;
+  if (!a) log_authoring(owner, "animator", "the cat model has no Animator");
+  return a;
+}
+
+ClipPlayer* model_clip_player(const Component& owner, GameObject* model) {
+  ClipPlayer* p = model ? model->get_component<ClipPlayer>() : nullptr;
+  if (!p) log_authoring(owner, "clip_player", "the cat model has no ClipPlayer");
+  return p;
+}
+
+void play_action_clip(const Component& owner, GameObject* model, bool animator_mode,
+                      const AnimationClipRef& clip) {
+  if (!clip) return;
+  if (animator_mode) {
+    if (Animator* a = model_animator(owner, model)) a->play(clip.name);
+    return;
+  }
+  if (ClipPlayer* p = model_clip_player(owner, model)) {
+    p->play(clip.name);
+    if (ClipState* s = p->state(clip.name)) s->layer = 1;
+  }
+}
+
+}  // namespace pq

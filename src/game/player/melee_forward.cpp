@@ -1,0 +1,32 @@
+#include "game/player/melee_forward.h"
+
+#include "game/creatures/health_behaviour.h"
+#include "game/player/cat_model.h"
+#include "platform/runtime/world.h"
+
+namespace pq {
+
+void MeleeForward::start() { start_routine(expire()); }
+
+Routine MeleeForward::expire() {
+  co_await wait_seconds(WaitBeforeDestroy);
+  world().destroy(&object());
+}
+
+void MeleeForward::on_trigger_enter(GameObject& other) {
+  if (spent_ || !other.compare_tag("Enemy")) return;
+  auto* health = other.get_component<HealthBehaviour>();
+  if (!health) {
+    log_authoring(*this, "prey." + other.path(), "Enemy " + other.path() + " has no HealthBehaviour");
+  } else {
+    health->TakeDamage(Demage);
+  }
+  spent_ = true;
+  world().destroy(&object());
+}
+
+void MeleeForward::reflect(TypeBuilder<MeleeForward>& t) {
+  t.field("WaitBeforeDestroy", &MeleeForward::WaitBeforeDestroy).field("Demage", &MeleeForward::Demage);
+}
+
+}  // namespace pq
