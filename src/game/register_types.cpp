@@ -1,5 +1,6 @@
 #include "game/register_types.h"
 
+#include "platform/physics/register_physics.h"
 #include "platform/runtime/debug_components.h"
 
 namespace pq {
@@ -7,6 +8,7 @@ namespace pq {
 // One line per area: each area's function registers its component types.
 void register_game_types() {
   register_debug_components();
+  register_physics_types();
 }
 
 }  // namespace pq
