@@ -1,5 +1,6 @@
 #include "game/register_types.h"
 
+#include "platform/nav/register_nav.h"
 #include "platform/physics/register_physics.h"
 #include "platform/runtime/debug_components.h"
 
@@ -9,6 +10,7 @@ namespace pq {
 void register_game_types() {
   register_debug_components();
   register_physics_types();
+  register_nav_types();
 }
 
 }  // namespace pq
