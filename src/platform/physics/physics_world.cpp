@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <btBulletDynamicsCommon.h>
@@ -97,15 +98,19 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<Record>> records;  // creation order
-  std::vector<Handle> dirty;                     // objects to rebuild
+  std::vector<Handle> dirty;                     // objects to rebuild, in the order they changed
+  std::unordered_set<uint64_t> dirty_keys;
   std::vector<Pair> trigger_pairs, collision_pairs;
   uint64_t next_seq = 1;
 
   // --- records ---------------------------------------------------------------
 
-  void remove_records(Handle object) {
+  static uint64_t key(Handle h) { return (static_cast<uint64_t>(h.generation) << 32) | h.index; }
+
+  // One pass over the records, however many objects changed.
+  void remove_records(const std::unordered_set<uint64_t>& objects) {
     std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
-      if (r->object.handle() != object) return false;
+      if (!objects.count(key(r->object.handle()))) return false;
       dynamics.removeCollisionObject(r->body.get());
       return true;
     });
@@ -204,9 +209,13 @@ struct PhysicsWorld::Impl {
                      std::clamp(rb.angular_drag * Time::kFixedStep, 0.0f, 1.0f));
   }
 
-  // Rebuilds everything `object` contributes from its live components.
+  void mark(Handle h) {
+    if (dirty_keys.insert(key(h)).second) dirty.push_back(h);
+  }
+
+  // Rebuilds everything `object` contributes from its live components (its
+  // old records are already gone).
   void rebuild(Handle handle, World& world, vec3 gravity) {
-    remove_records(handle);
     auto* o = static_cast<GameObject*>(object_slots().get(handle));
     if (!o || !o->active_in_hierarchy()) return;
     RigidBody* rb = nullptr;
@@ -325,10 +334,7 @@ void PhysicsWorld::set_gravity(vec3 gravity) {
 
 size_t PhysicsWorld::body_count() const { return impl_->records.size(); }
 
-void PhysicsWorld::invalidate(GameObject& object) {
-  Handle h = object.handle();
-  if (std::find(impl_->dirty.begin(), impl_->dirty.end(), h) == impl_->dirty.end()) impl_->dirty.push_back(h);
-}
+void PhysicsWorld::invalidate(GameObject& object) { impl_->mark(object.handle()); }
 
 void PhysicsWorld::sync() {
   Impl& m = *impl_;
@@ -336,12 +342,13 @@ void PhysicsWorld::sync() {
   for (int pass = 0; pass < 2; ++pass) {
     std::vector<Handle> dirty;
     dirty.swap(m.dirty);
+    std::unordered_set<uint64_t> keys;
+    keys.swap(m.dirty_keys);
+    if (!keys.empty()) m.remove_records(keys);
     for (Handle h : dirty) m.rebuild(h, world_, gravity_);
     for (auto& r : m.records) {
       GameObject* o = r->object.get();
-      if (o && m.pose_in(*r, *o)) continue;
-      Handle h = r->object.handle();
-      if (std::find(m.dirty.begin(), m.dirty.end(), h) == m.dirty.end()) m.dirty.push_back(h);
+      if (!o || !m.pose_in(*r, *o)) m.mark(r->object.handle());
     }
     if (m.dirty.empty()) break;
   }
