@@ -67,8 +67,7 @@ void NavAgent::update() {
   };
   float left = remaining(from) - std::max(stopping_distance, 0.0f);
   if (left <= kArrived) {
-    remaining_distance = std::max(remaining(from), 0.0f);
-    if (left <= kArrived && stopping_distance <= 0.0f) remaining_distance = 0.0f;
+    remaining_distance = stopping_distance > 0.0f ? remaining(from) : 0.0f;
     velocity = vec3(0.0f);
     current_speed_ = 0.0f;
     return;

@@ -37,17 +37,21 @@ void collect_desc(const ObjectDesc& d, vec3 parent_pos, quat parent_rot, vec3 pa
   vec3 pos = parent_pos + parent_rot * (parent_scale * d.position);
   quat rot = glm::normalize(parent_rot * d.rotation);
   vec3 scale = parent_scale * d.scale;
+  // Only our own physics types are made here, off the main thread.
   std::vector<std::unique_ptr<Component>> made;
   bool movable = false;
   for (const ComponentDesc& cd : d.components) {
-    if (!cd.type || !cd.type->create || !cd.enabled) continue;
+    if (!cd.type || !cd.enabled) continue;
+    if (cd.type == &type_of<RigidBody>() || cd.type == &type_of<CharacterController>() ||
+        cd.type == &type_of<NavAgent>())
+      movable = true;
+    if (cd.type != &type_of<BoxCollider>() && cd.type != &type_of<SphereCollider>() &&
+        cd.type != &type_of<CapsuleCollider>())
+      continue;
     auto c = cd.type->create();
-    if (moves(c.get())) movable = true;
-    if (dynamic_cast<Collider*>(c.get())) {
-      // Collider fields are plain values: no references to resolve.
-      ReadContext ctx(nullptr);
-      if (cd.type->read(cd.type->self(c.get()), cd.fields, ctx)) made.push_back(std::move(c));
-    }
+    // Collider fields are plain values: no references to resolve.
+    ReadContext ctx(nullptr);
+    if (cd.type->read(cd.type->self(c.get()), cd.fields, ctx)) made.push_back(std::move(c));
   }
   if (!movable)
     for (auto& c : made) {

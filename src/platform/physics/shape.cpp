@@ -81,12 +81,4 @@ void append_triangles(const ShapePart& part, std::vector<float>& verts, std::vec
   else round_triangles(part, verts, tris);
 }
 
-void decompose(const glm::mat4& m, vec3& position, quat& rotation, vec3& scale) {
-  position = vec3(m[3]);
-  scale = {glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))};
-  glm::mat3 r{vec3(m[0]) / std::max(scale.x, 1e-8f), vec3(m[1]) / std::max(scale.y, 1e-8f),
-              vec3(m[2]) / std::max(scale.z, 1e-8f)};
-  rotation = glm::normalize(glm::quat_cast(r));
-}
-
 }  // namespace pq

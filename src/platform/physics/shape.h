@@ -29,7 +29,4 @@ float signed_distance(const ShapePart& part, vec3 point);
 // outside) to `verts` (xyz triples) and `tris` (index triples).
 void append_triangles(const ShapePart& part, std::vector<float>& verts, std::vector<int>& tris);
 
-// World position, rotation and per-axis scale from a matrix without shear.
-void decompose(const glm::mat4& m, vec3& position, quat& rotation, vec3& scale);
-
 }  // namespace pq
