@@ -4,6 +4,8 @@
 #include "game/quest/register_quest.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
+#include "platform/nav/register_nav.h"
+#include "platform/physics/register_physics.h"
 #include "platform/render/render_types.h"
 #include "platform/runtime/debug_components.h"
 #include "platform/ui/ui_types.h"
@@ -12,13 +14,17 @@ namespace pq {
 
 // One line per area: each area's function registers its component types.
 void register_game_types() {
+  // Platform
   register_debug_components();
-  register_ui_types();
-  register_quest_types();
-  register_player_types();
+  register_physics_types();
+  register_nav_types();
   register_anim_types();
   register_audio_types();
   register_render_types();
+  register_ui_types();
+  // Game
+  register_quest_types();
+  register_player_types();
 }
 
 }  // namespace pq

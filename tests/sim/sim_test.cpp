@@ -127,3 +127,48 @@ TEST(SimTest, TimelineCompletesTheFirstQuestOfTheHub) {
 
 }  // namespace
 }  // namespace pq
+
+namespace pq {
+namespace {
+
+const nlohmann::json* component(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+  const auto* o = find_object(dump, path);
+  if (!o) return nullptr;
+  for (auto& c : (*o)["components"])
+    if (c["type"] == type) return &c["fields"];
+  return nullptr;
+}
+
+TEST(SimTest, EveryServiceShowsItsStateInTheDump) {
+  SimOptions o;
+  o.content = std::string(PQ_FIXTURES_DIR) + "/media";
+  o.scene = "Services";
+  o.duration = 3.0;
+  o.timeline = std::string(PQ_FIXTURES_DIR) + "/media/services.timeline";
+  SimResult r = run_sim(o);
+  ASSERT_EQ(r.exit_code, 0) << r.error;
+  const auto& d = r.dump;
+  EXPECT_TRUE(d["log"].empty()) << d["log"].dump();
+
+  // Physics: the crate fell onto the ground; the cat's controller stands on it.
+  EXPECT_NEAR((*find_object(d, "Crate"))["position"][1].get<float>(), 0.5f, 0.05f);
+  // Navigation: the guard walked round the wall towards its destination.
+  EXPECT_GT((*find_object(d, "Guard"))["position"][2].get<float>(), 3.0f);
+  // Input moved the cat forward.
+  EXPECT_NEAR((*find_object(d, "Cat"))["position"][2].get<float>(), 2.0f, 0.1f);
+  // UI: the button press played the cat's own clip.
+  EXPECT_EQ((*component(d, "Hud/Meow", "Button"))["presses"], 1);
+  ASSERT_EQ(d["sounds"].size(), 1u);
+  EXPECT_EQ(d["sounds"][0]["clip"], "meow");
+  EXPECT_EQ(d["sounds"][0]["source"], "Cat");
+  // Animation and render state.
+  EXPECT_EQ((*component(d, "Zone", "ParticleEffect"))["playing"], false);
+  EXPECT_EQ((*component(d, "Sun", "Light"))["shadows"], "soft");
+  EXPECT_EQ((*component(d, "Cat/Model", "Animator"))["state"], "Idle");
+  EXPECT_TRUE(component(d, "Cat/Model", "ClipPlayer") != nullptr);
+  EXPECT_TRUE(d.contains("ads"));
+  EXPECT_TRUE(d.contains("os"));
+}
+
+}  // namespace
+}  // namespace pq

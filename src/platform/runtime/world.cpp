@@ -7,9 +7,26 @@
 
 namespace pq {
 
+namespace {
+std::vector<std::pair<std::string, std::function<void(World&)>>>& world_setups() {
+  static std::vector<std::pair<std::string, std::function<void(World&)>>> setups;
+  return setups;
+}
+}  // namespace
+
+void add_world_setup(const std::string& key, std::function<void(World&)> setup) {
+  for (auto& [k, fn] : world_setups())
+    if (k == key) {
+      fn = std::move(setup);
+      return;
+    }
+  world_setups().emplace_back(key, std::move(setup));
+}
+
 World::World(Content& content, Store& store, Log& log, uint64_t seed)
     : content_(content), store_(store), log_(log), random_(seed) {
   scenes_ = std::make_unique<SceneManager>(*this);
+  for (auto& [key, setup] : world_setups()) setup(*this);
 }
 
 World::~World() {

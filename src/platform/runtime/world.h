@@ -41,6 +41,12 @@ class FrameService {
   virtual void before_end_of_frame() {}
 };
 
+// Per-world set-up run at the end of every World's constructor, in the order
+// added (a service that must exist before the first scene loads, such as the
+// navigation build hooks). Adding again under the same key replaces the
+// earlier set-up, so registration functions may run once per test world.
+void add_world_setup(const std::string& key, std::function<void(World&)> setup);
+
 class World {
  public:
   World(Content& content, Store& store, Log& log, uint64_t seed = 1);

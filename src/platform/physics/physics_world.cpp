@@ -1,0 +1,624 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/character_controller.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
+
+namespace pq {
+
+// ---------------------------------------------------------------------------
+// Index
+//   conversions and filters
+//   records: what one object put into Bullet
+//   building records from components
+//   pose sync
+//   the step: bodies, collisions, triggers
+//   queries and controller sweeps
+
+namespace {
+
+// Collision groups. Queries, trigger tests and controller sweeps use kQuery;
+// triggers are in no broadphase pair at all, so only those tests see them.
+constexpr int kSolid = 1, kBody = 2, kController = 4, kTrigger = 8, kQuery = 16;
+constexpr int kQueryMask = kSolid | kBody | kController;
+
+btVector3 bt(vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion bt(quat q) { return {q.x, q.y, q.z, q.w}; }
+btTransform bt(vec3 p, quat q) { return btTransform(bt(q), bt(p)); }
+vec3 to_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+quat to_quat(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Enabled, on an active object, and not destroyed.
+bool alive(const Component* c) {
+  return c && component_slots().get(c->handle()) == c && c->is_active_and_enabled();
+}
+bool alive(Handle h) { return alive(static_cast<Component*>(component_slots().get(h))); }
+
+bool is_identity(quat q) { return std::abs(std::abs(q.w) - 1.0f) < 1e-6f; }
+
+bool same_or_below(const GameObject* o, const GameObject* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  enum class Kind { Solid, Body, Controller, Trigger };
+
+  // What one collider, body or controller put into Bullet.
+  struct Record {
+    Kind kind = Kind::Solid;
+    uint64_t seq = 0;  // creation order: callbacks run in it
+    ObjectRef object;
+    Handle owner;                 // collider, rigid body or controller
+    std::vector<ShapePart> parts;  // in the object's frame (a controller's: around its centre)
+    vec3 offset{0.0f};            // controller: centre offset in world axes
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btCollisionObject> body;
+    vec3 position{0.0f}, scale{1.0f}, velocity{0.0f};
+    quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    btTransform transform() const {
+      return kind == Kind::Controller ? bt(position + offset, quat(1, 0, 0, 0)) : bt(position, rotation);
+    }
+    // Some part contains `point`, or comes within `radius` of it.
+    bool reaches(vec3 point, float radius) const {
+      vec3 p = kind == Kind::Controller ? position + offset : position;
+      quat q = kind == Kind::Controller ? quat(1, 0, 0, 0) : rotation;
+      for (const auto& part : parts)
+        if (signed_distance(place(part, p, q), point) <= radius) return true;
+      return false;
+    }
+  };
+
+  // A trigger pair or a collision pair, by owner components.
+  struct Pair {
+    Handle a, b;
+    ObjectRef oa, ob;
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+  };
+
+  static Record* record_of(const btCollisionObject* co) {
+    return co ? static_cast<Record*>(co->getUserPointer()) : nullptr;
+  }
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<Record>> records;  // creation order
+  std::vector<Handle> dirty;                     // objects to rebuild, in the order they changed
+  std::unordered_set<uint64_t> dirty_keys;
+  std::vector<Pair> trigger_pairs, collision_pairs;
+  uint64_t next_seq = 1;
+
+  // --- records ---------------------------------------------------------------
+
+  static uint64_t key(Handle h) { return (static_cast<uint64_t>(h.generation) << 32) | h.index; }
+
+  // One pass over the records, however many objects changed.
+  void remove_records(const std::unordered_set<uint64_t>& objects) {
+    std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
+      if (!objects.count(key(r->object.handle()))) return false;
+      dynamics.removeCollisionObject(r->body.get());
+      return true;
+    });
+  }
+
+  static std::unique_ptr<btCollisionShape> primitive(const ShapePart& p) {
+    switch (p.kind) {
+      case ShapePart::Kind::Box: return std::make_unique<btBoxShape>(bt(p.half_extents));
+      case ShapePart::Kind::Sphere: return std::make_unique<btSphereShape>(p.radius);
+      case ShapePart::Kind::Capsule: return std::make_unique<btCapsuleShape>(p.radius, 2.0f * p.half_segment);
+    }
+    return nullptr;
+  }
+
+  // The record's Bullet shape: the primitive itself when it sits at the
+  // object's origin, else a compound that places each part.
+  static btCollisionShape* make_shape(Record& r) {
+    if (r.parts.size() == 1 && r.parts[0].center == vec3(0.0f) && is_identity(r.parts[0].rotation)) {
+      r.shapes.push_back(primitive(r.parts[0]));
+      return r.shapes.back().get();
+    }
+    auto compound = std::make_unique<btCompoundShape>();
+    for (const auto& part : r.parts) {
+      r.shapes.push_back(primitive(part));
+      compound->addChildShape(bt(part.center, part.rotation), r.shapes.back().get());
+    }
+    r.shapes.push_back(std::move(compound));
+    return r.shapes.back().get();
+  }
+
+  Record& add_record(Kind kind, GameObject& o, Handle owner, std::vector<ShapePart> parts) {
+    auto r = std::make_unique<Record>();
+    r->kind = kind;
+    r->seq = next_seq++;
+    r->object = ObjectRef(&o);
+    r->owner = owner;
+    r->parts = std::move(parts);
+    r->position = o.position();
+    r->rotation = o.rotation();
+    r->scale = world_scale(o);
+    records.push_back(std::move(r));
+    return *records.back();
+  }
+
+  void add_to_bullet(Record& r, btCollisionObject* co, int group, int mask, int flags) {
+    r.body.reset(co);
+    co->setUserPointer(&r);
+    co->setCollisionFlags(co->getCollisionFlags() | flags);
+    co->setWorldTransform(r.transform());
+    if (auto* rigid = btRigidBody::upcast(co)) dynamics.addRigidBody(rigid, group, mask);
+    else dynamics.addCollisionObject(co, group, mask);
+  }
+
+  void add_simple(Kind kind, GameObject& o, Handle owner, ShapePart part, int group, int mask, int flags) {
+    Record& r = add_record(kind, o, owner, {part});
+    auto* co = new btCollisionObject();
+    co->setCollisionShape(make_shape(r));
+    add_to_bullet(r, co, group, mask, flags);
+  }
+
+  void add_body(GameObject& o, RigidBody& rb, const std::vector<Collider*>& solids, World& world, vec3 gravity) {
+    std::vector<ShapePart> parts;
+    vec3 scale = world_scale(o);
+    for (Collider* c : solids) parts.push_back(c->local_shape(scale));
+    Record& r = add_record(Kind::Body, o, rb.handle(), std::move(parts));
+    btCollisionShape* shape = nullptr;
+    if (r.parts.empty()) {
+      r.shapes.push_back(std::make_unique<btCompoundShape>());  // falls, touches nothing
+      shape = r.shapes.back().get();
+    } else {
+      shape = make_shape(r);
+    }
+    float mass = rb.mass;
+    if (!(mass > 0.0f)) {
+      world.log().once("rigidbody-mass:" + o.path(),
+                       "RigidBody on " + o.path() + ": mass must be above 0; using 1");
+      mass = 1.0f;
+    }
+    btVector3 inertia(0, 0, 0);
+    if (!r.parts.empty()) shape->calculateLocalInertia(mass, inertia);
+    auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    add_to_bullet(r, body, kBody, kSolid | kBody | kController | kQuery, 0);
+    body->setLinearVelocity(bt(rb.velocity));
+    body->setAngularVelocity(bt(rb.angular_velocity));
+    r.velocity = rb.velocity;
+    apply_settings(r, rb, gravity);
+  }
+
+  // Fields game code may change between steps.
+  static void apply_settings(Record& r, RigidBody& rb, vec3 gravity) {
+    auto* body = btRigidBody::upcast(r.body.get());
+    body->setGravity(rb.use_gravity ? bt(gravity) : btVector3(0, 0, 0));
+    body->setAngularFactor(rb.freeze_rotation || r.parts.empty() ? 0.0f : 1.0f);
+    body->setDamping(std::clamp(rb.drag * Time::kFixedStep, 0.0f, 1.0f),
+                     std::clamp(rb.angular_drag * Time::kFixedStep, 0.0f, 1.0f));
+  }
+
+  void mark(Handle h) {
+    if (dirty_keys.insert(key(h)).second) dirty.push_back(h);
+  }
+
+  // Rebuilds everything `object` contributes from its live components (its
+  // old records are already gone).
+  void rebuild(Handle handle, World& world, vec3 gravity) {
+    auto* o = static_cast<GameObject*>(object_slots().get(handle));
+    if (!o || !o->active_in_hierarchy()) return;
+    RigidBody* rb = nullptr;
+    CharacterController* cc = nullptr;
+    std::vector<Collider*> solids, triggers;
+    for (size_t i = 0; i < o->component_count(); ++i) {
+      Component* c = o->component(i);
+      if (!alive(c)) continue;
+      if (auto* col = dynamic_cast<Collider*>(c)) (col->is_trigger ? triggers : solids).push_back(col);
+      else if (auto* b = dynamic_cast<RigidBody*>(c); b && !rb) rb = b;
+      else if (auto* k = dynamic_cast<CharacterController*>(c); k && !cc) cc = k;
+    }
+    vec3 scale = world_scale(*o);
+    if (rb && !rb->is_kinematic) {
+      add_body(*o, *rb, solids, world, gravity);
+    } else {
+      int flags = rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+      for (Collider* c : solids)
+        add_simple(Kind::Solid, *o, c->handle(), c->local_shape(scale), kSolid, kBody | kQuery, flags);
+    }
+    for (Collider* c : triggers)
+      add_simple(Kind::Trigger, *o, c->handle(), c->local_shape(scale), kTrigger, kQuery,
+                 btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+    if (cc) {
+      ShapePart capsule;
+      capsule.kind = ShapePart::Kind::Capsule;
+      capsule.radius = std::max(cc->radius, 1e-3f);
+      capsule.half_segment = std::max(cc->height * 0.5f - capsule.radius, 0.0f);
+      add_simple(Kind::Controller, *o, cc->handle(), capsule, kController, kBody | kQuery,
+                 btCollisionObject::CF_KINEMATIC_OBJECT);
+      Record& r = *records.back();
+      r.offset = cc->center;
+      r.body->setActivationState(DISABLE_DEACTIVATION);
+      r.body->setWorldTransform(r.transform());
+    }
+  }
+
+  // --- pose sync -------------------------------------------------------------
+
+  // Copies the object's pose into Bullet if game code moved it. Returns false
+  // when the object's scale changed and its shapes must be rebuilt.
+  bool pose_in(Record& r, const GameObject& o) {
+    if (world_scale(o) != r.scale) return false;
+    vec3 p = o.position();
+    quat q = o.rotation();
+    if (p == r.position && q == r.rotation) return true;
+    r.position = p;
+    r.rotation = q;
+    btTransform t = r.transform();
+    r.body->setWorldTransform(t);
+    if (auto* rigid = btRigidBody::upcast(r.body.get()); rigid && r.kind == Kind::Body) {
+      rigid->setInterpolationWorldTransform(t);
+      rigid->activate(true);
+    } else {
+      dynamics.updateSingleAabb(r.body.get());
+    }
+    return true;
+  }
+
+  // --- callbacks -------------------------------------------------------------
+
+  enum class Event { Enter, Stay, Exit, Collision };
+
+  static void send(GameObject& self, GameObject& other, Event e) {
+    std::vector<Handle> comps;
+    for (size_t i = 0; i < self.component_count(); ++i) comps.push_back(self.component(i)->handle());
+    ObjectRef other_ref(&other);
+    for (Handle h : comps) {
+      auto* c = static_cast<Component*>(component_slots().get(h));
+      if (!c || !c->is_active_and_enabled() || !other_ref) continue;
+      switch (e) {
+        case Event::Enter: c->on_trigger_enter(other); break;
+        case Event::Stay: c->on_trigger_stay(other); break;
+        case Event::Exit: c->on_trigger_exit(other); break;
+        case Event::Collision: c->on_collision_enter(other); break;
+      }
+    }
+  }
+
+  // Both sides get the call while both are still there.
+  static void deliver(const Pair& p, Event e) {
+    if (!alive(p.a) || !alive(p.b)) return;
+    GameObject* a = p.oa.get();
+    GameObject* b = p.ob.get();
+    if (!a || !b) return;
+    send(*a, *b, e);
+    if (!alive(p.a) || !alive(p.b) || !p.oa || !p.ob) return;
+    send(*b, *a, e);
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Life
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+  impl_->dynamics.setGravity(bt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  world_.remove_service(this);
+  for (auto& r : impl_->records) impl_->dynamics.removeCollisionObject(r->body.get());
+  impl_->records.clear();
+}
+
+PhysicsWorld& PhysicsWorld::of(World& world) {
+  if (auto* p = world.find_service<PhysicsWorld>()) return *p;
+  auto& p = world.emplace_service<PhysicsWorld>(world);
+  world.add_service(&p);
+  return p;
+}
+
+void PhysicsWorld::set_gravity(vec3 gravity) {
+  gravity_ = gravity;
+  impl_->dynamics.setGravity(bt(gravity));
+}
+
+size_t PhysicsWorld::body_count() const { return impl_->records.size(); }
+
+void PhysicsWorld::invalidate(GameObject& object) { impl_->mark(object.handle()); }
+
+void PhysicsWorld::sync() {
+  Impl& m = *impl_;
+  // A scale change, or an object gone without notice, rebuilds in a second pass.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<Handle> dirty;
+    dirty.swap(m.dirty);
+    std::unordered_set<uint64_t> keys;
+    keys.swap(m.dirty_keys);
+    if (!keys.empty()) m.remove_records(keys);
+    for (Handle h : dirty) m.rebuild(h, world_, gravity_);
+    for (auto& r : m.records) {
+      GameObject* o = r->object.get();
+      if (!o || !m.pose_in(*r, *o)) m.mark(r->object.handle());
+    }
+    if (m.dirty.empty()) break;
+  }
+}
+
+void PhysicsWorld::sync_object(GameObject& object) {
+  for (auto& r : impl_->records)
+    if (r->object.handle() == object.handle()) impl_->pose_in(*r, object);
+}
+
+// ---------------------------------------------------------------------------
+// The step
+
+void PhysicsWorld::fixed_step(float dt) {
+  Impl& m = *impl_;
+  sync();
+  for (auto& r : m.records) {
+    if (r->kind != Impl::Kind::Body) continue;
+    auto* rb = static_cast<RigidBody*>(component_slots().get(r->owner));
+    auto* body = btRigidBody::upcast(r->body.get());
+    if (!rb || !body) continue;
+    Impl::apply_settings(*r, *rb, gravity_);
+    if (rb->velocity != r->velocity) body->setLinearVelocity(bt(rb->velocity));  // set by game code
+    if (rb->pending_impulse_ != vec3(0.0f)) {
+      body->activate(true);
+      body->applyCentralImpulse(bt(rb->pending_impulse_));
+      rb->pending_impulse_ = vec3(0.0f);
+    }
+  }
+  m.dynamics.stepSimulation(dt, 0);
+  for (auto& r : m.records) {
+    if (r->kind != Impl::Kind::Body) continue;
+    auto* rb = static_cast<RigidBody*>(component_slots().get(r->owner));
+    auto* body = btRigidBody::upcast(r->body.get());
+    GameObject* o = r->object.get();
+    if (!rb || !body || !o) continue;
+    const btTransform& t = body->getWorldTransform();
+    o->set_position(to_vec(t.getOrigin()));
+    o->set_rotation(to_quat(t.getRotation()));
+    r->position = o->position();  // as the object reads it back, so sync sees no teleport
+    r->rotation = o->rotation();
+    rb->velocity = r->velocity = to_vec(body->getLinearVelocity());
+    rb->angular_velocity = to_vec(body->getAngularVelocity());
+  }
+  run_collisions();
+  run_triggers();
+}
+
+void PhysicsWorld::run_collisions() {
+  Impl& m = *impl_;
+  std::vector<std::pair<uint64_t, Impl::Pair>> now;
+  int n = m.dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
+    bool touching = false;
+    for (int k = 0; k < pm->getNumContacts() && !touching; ++k) touching = pm->getContactPoint(k).getDistance() <= 0.0f;
+    if (!touching) continue;
+    Impl::Record* a = Impl::record_of(pm->getBody0());
+    Impl::Record* b = Impl::record_of(pm->getBody1());
+    if (!a || !b) continue;
+    if (b->seq < a->seq) std::swap(a, b);
+    now.push_back({a->seq * 1000003u + b->seq, {a->owner, b->owner, a->object, b->object}});
+  }
+  std::sort(now.begin(), now.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  std::vector<Impl::Pair> pairs;
+  for (auto& [key, p] : now)
+    if (std::find(pairs.begin(), pairs.end(), p) == pairs.end()) pairs.push_back(p);
+  std::vector<Impl::Pair> before;
+  before.swap(m.collision_pairs);
+  m.collision_pairs = pairs;
+  for (auto& p : pairs)
+    if (std::find(before.begin(), before.end(), p) == before.end()) Impl::deliver(p, Impl::Event::Collision);
+}
+
+void PhysicsWorld::run_triggers() {
+  Impl& m = *impl_;
+  struct Overlaps : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    const GameObject* self_object = nullptr;
+    std::vector<Impl::Record*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ContactResultCallback::needsCollision(proxy)) return false;
+      Impl::Record* r = Impl::record_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return r && r->object.get() != self_object;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+      if (cp.getDistance() > 0.0f) return 0;
+      const btCollisionObject* other = w0->getCollisionObject() == self ? w1->getCollisionObject()
+                                                                        : w0->getCollisionObject();
+      if (Impl::Record* r = Impl::record_of(other))
+        if (std::find(found.begin(), found.end(), r) == found.end()) found.push_back(r);
+      return 0;
+    }
+  };
+  std::vector<Impl::Pair> now;
+  for (auto& t : m.records) {
+    if (t->kind != Impl::Kind::Trigger) continue;
+    Overlaps cb;
+    cb.m_collisionFilterGroup = kQuery;
+    cb.m_collisionFilterMask = kQueryMask;
+    cb.self = t->body.get();
+    cb.self_object = t->object.get();
+    m.dynamics.contactTest(t->body.get(), cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
+    for (Impl::Record* o : cb.found) {
+      Impl::Pair p{t->owner, o->owner, t->object, o->object};
+      if (std::find(now.begin(), now.end(), p) == now.end()) now.push_back(p);
+    }
+  }
+  std::vector<Impl::Pair> before;
+  before.swap(m.trigger_pairs);
+  m.trigger_pairs = now;
+  // Exits first, so that leaving one zone and entering the next in one step
+  // ends with the new zone's calls.
+  for (auto& p : before)
+    if (std::find(now.begin(), now.end(), p) == now.end()) Impl::deliver(p, Impl::Event::Exit);
+  for (auto& p : now) {
+    bool stayed = std::find(before.begin(), before.end(), p) != before.end();
+    Impl::deliver(p, stayed ? Impl::Event::Stay : Impl::Event::Enter);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+bool PhysicsWorld::raycast(vec3 origin, vec3 direction, float max_distance, RaycastHit& out) {
+  float len = glm::length(direction);
+  if (!(max_distance > 0.0f) || !(len > 1e-6f)) return false;
+  return linecast(origin, origin + direction / len * max_distance, out);
+}
+
+bool PhysicsWorld::linecast(vec3 from, vec3 to, RaycastHit& out) {
+  sync();
+  float length = glm::length(to - from);
+  if (!(length > 1e-6f)) return false;
+  struct Ray : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    vec3 start{0.0f};
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+      Impl::Record* r = Impl::record_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return r && !r->reaches(start, 0.0f);
+    }
+  };
+  Ray cb(bt(from), bt(to));
+  cb.start = from;
+  cb.m_collisionFilterGroup = kQuery;
+  cb.m_collisionFilterMask = kQueryMask;
+  impl_->dynamics.rayTest(bt(from), bt(to), cb);
+  if (!cb.hasHit()) return false;
+  Impl::Record* r = Impl::record_of(cb.m_collisionObject);
+  out.object = r->object;
+  out.collider = r->owner;
+  out.point = to_vec(cb.m_hitPointWorld);
+  out.normal = glm::normalize(to_vec(cb.m_hitNormalWorld));
+  out.distance = cb.m_closestHitFraction * length;
+  return true;
+}
+
+bool PhysicsWorld::sphere_cast(vec3 origin, float radius, vec3 direction, float max_distance, RaycastHit& out) {
+  float len = glm::length(direction);
+  if (!(max_distance > 0.0f) || !(len > 1e-6f)) return false;
+  if (!(radius > 0.0f)) return raycast(origin, direction, max_distance, out);
+  sync();
+  vec3 to = origin + direction / len * max_distance;
+  struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    vec3 start{0.0f};
+    float reach = 0.0f;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+      Impl::Record* r = Impl::record_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return r && !r->reaches(start, reach);
+    }
+  };
+  Sweep cb(bt(origin), bt(to));
+  cb.start = origin;
+  cb.reach = radius;
+  cb.m_collisionFilterGroup = kQuery;
+  cb.m_collisionFilterMask = kQueryMask;
+  btSphereShape sphere(radius);
+  impl_->dynamics.convexSweepTest(&sphere, bt(origin, quat(1, 0, 0, 0)), bt(to, quat(1, 0, 0, 0)), cb);
+  if (!cb.hasHit()) return false;
+  Impl::Record* r = Impl::record_of(cb.m_hitCollisionObject);
+  out.object = r->object;
+  out.collider = r->owner;
+  out.point = to_vec(cb.m_hitPointWorld);
+  out.normal = glm::normalize(to_vec(cb.m_hitNormalWorld));
+  out.distance = cb.m_closestHitFraction * max_distance;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Controller support
+
+bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, vec3 to, const GameObject* ignore,
+                                 SweepHit& out, float min_normal_y) {
+  vec3 motion = to - from;
+  float length = glm::length(motion);
+  if (!(length > 1e-7f)) return false;
+  struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    const GameObject* ignore = nullptr;
+    vec3 dir{0.0f};
+    float min_normal_y = -1.0f;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+      Impl::Record* r = Impl::record_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return r && !same_or_below(r->object.get(), ignore);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normal_in_world) override {
+      btVector3 n = normal_in_world ? hit.m_hitNormalLocal
+                                    : hit.m_hitCollisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+      if (glm::dot(to_vec(n), dir) > -1e-3f) return 1;  // moving away from it, or along it
+      if (n.y() < min_normal_y) return 1;
+      return ClosestConvexResultCallback::addSingleResult(hit, normal_in_world);
+    }
+  };
+  Sweep cb(bt(from), bt(to));
+  cb.ignore = ignore;
+  cb.dir = motion / length;
+  cb.min_normal_y = min_normal_y;
+  cb.m_collisionFilterGroup = kQuery;
+  cb.m_collisionFilterMask = kQueryMask;
+  btCapsuleShape capsule(radius, 2.0f * half_segment);
+  impl_->dynamics.convexSweepTest(&capsule, bt(from, quat(1, 0, 0, 0)), bt(to, quat(1, 0, 0, 0)), cb);
+  if (!cb.hasHit()) return false;
+  out.normal = glm::normalize(to_vec(cb.m_hitNormalWorld));
+  out.distance = cb.m_closestHitFraction * length;
+  return true;
+}
+
+vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 center, const GameObject* ignore) {
+  struct Deepest : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    const GameObject* ignore = nullptr;
+    float depth = 0.0f;
+    vec3 push{0.0f};
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ContactResultCallback::needsCollision(proxy)) return false;
+      Impl::Record* r = Impl::record_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return r && !same_or_below(r->object.get(), ignore);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      float d = cp.getDistance();
+      if (d >= -depth || d >= 0.0f) return 0;
+      depth = -d;
+      // The normal points from B to A: out of the other one when we are A.
+      vec3 n = to_vec(cp.m_normalWorldOnB);
+      push = (w0->getCollisionObject() == self ? n : -n) * depth;
+      return 0;
+    }
+  };
+  btCapsuleShape capsule(radius, 2.0f * half_segment);
+  btCollisionObject probe;
+  probe.setCollisionShape(&capsule);
+  for (int i = 0; i < 4; ++i) {
+    probe.setWorldTransform(bt(center, quat(1, 0, 0, 0)));
+    Deepest cb;
+    cb.self = &probe;
+    cb.ignore = ignore;
+    cb.m_collisionFilterGroup = kQuery;
+    cb.m_collisionFilterMask = kQueryMask;
+    impl_->dynamics.contactTest(&probe, cb);
+    if (cb.depth <= 1e-5f) break;
+    center += cb.push;
+  }
+  return center;
+}
+
+}  // namespace pq

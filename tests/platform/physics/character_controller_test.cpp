@@ -1,0 +1,136 @@
+#include "physics_fixture.h"
+
+namespace pq {
+namespace {
+
+using test::PhysicsFixture;
+using test::kFrame;
+
+class ControllerTest : public PhysicsFixture {
+ protected:
+  // Walks at `speed` for `seconds` with simple_move, one call a frame.
+  void walk(CharacterController* cc, vec3 speed, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
+      w.frames(1);
+      cc->simple_move(speed);  // as from update, with this frame's time
+    }
+  }
+};
+
+TEST_F(ControllerTest, GroundedOnFlatGroundAndFallsOffTheLedge) {
+  ground(5.0f);  // ends at x = 5
+  CharacterController* cat = controller("Cat", {0, 0.5f, 0});
+  walk(cat, {0, 0, 0}, 0.5);
+  EXPECT_TRUE(cat->is_grounded());
+  EXPECT_TRUE(cat->touched_below());
+  EXPECT_NEAR(cat->object().position().y, cat->skin_width, 0.02f);
+
+  walk(cat, {4, 0, 0}, 0.5);  // still on the ground, at x = 2
+  EXPECT_TRUE(cat->is_grounded());
+  EXPECT_NEAR(cat->object().position().x, 2.0f, 0.05f);
+
+  walk(cat, {4, 0, 0}, 1.5);  // past the edge
+  EXPECT_FALSE(cat->is_grounded());
+  EXPECT_LT(cat->object().position().y, -1.0f);
+  EXPECT_GT(cat->object().position().x, 5.0f);
+}
+
+TEST_F(ControllerTest, SimpleMoveAppliesGravity) {
+  CharacterController* cat = controller("Cat", {0, 20, 0});
+  walk(cat, {3, 7, 0}, 1.0);  // the vertical part of the speed is ignored
+  float fallen = 20.0f - cat->object().position().y;
+  EXPECT_NEAR(fallen, 0.5f * 9.81f, 0.2f);
+  EXPECT_NEAR(cat->velocity.y, -9.81f, 0.2f);
+  EXPECT_NEAR(cat->object().position().x, 3.0f, 0.01f);
+  EXPECT_FALSE(cat->is_grounded());
+}
+
+TEST_F(ControllerTest, MoveWithoutDownwardPartIsNotGrounded) {
+  ground();
+  CharacterController* cat = controller("Cat", {0, 0.08f, 0});
+  cat->move({0, -0.01f, 0});
+  EXPECT_TRUE(cat->is_grounded());
+  cat->move({0.1f, 0, 0});  // the step offset goes up and back: ground again
+  EXPECT_TRUE(cat->is_grounded());
+  cat->move({0, 0, 0});
+  EXPECT_FALSE(cat->is_grounded());
+}
+
+TEST_F(ControllerTest, SlidesAlongAWall) {
+  ground();
+  box("Wall", {0, 1, 2}, {10, 2, 1});  // face at z = 1.5
+  CharacterController* cat = controller("Cat", {0, 0.08f, 0});
+  for (int i = 0; i < 30; ++i) cat->move({0.1f, -0.01f, 0.1f});
+  vec3 p = cat->object().position();
+  EXPECT_NEAR(p.z, 1.5f - cat->radius - cat->skin_width, 0.03f);
+  EXPECT_GT(p.x, 2.5f);  // kept going along it
+  EXPECT_TRUE(cat->touched_sides);
+}
+
+TEST_F(ControllerTest, ClimbsStepsAndSlopesWithinItsLimits) {
+  struct Case {
+    const char* name;
+    float step_height;  // a block across the way from z = 2, or
+    float slope;        // a ramp of this many degrees rising from z = 2
+    bool climbs;
+  };
+  const Case cases[] = {
+      {"low step", 0.2f, 0, true},
+      {"high step", 0.6f, 0, false},
+      {"gentle ramp", 0, 30, true},
+      {"steep ramp", 0, 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.world = std::make_unique<World>(w.content, w.store, w.log, 7);
+    ground(20.0f);
+    if (c.step_height > 0) {
+      box("Step", {0, c.step_height / 2, 7}, {10, c.step_height, 10});
+    } else {
+      float a = glm::radians(c.slope);
+      GameObject* ramp = box("Ramp", {0, 3 * std::sin(a) - 0.1f, 2 + 3 * std::cos(a)}, {10, 0.2f, 6});
+      ramp->set_euler({-c.slope, 0, 0});  // rises toward +Z
+    }
+    CharacterController* cat = controller("Cat", {0, 0.08f, 0});
+    walk(cat, {0, 0, 3}, 1.5);
+    vec3 p = cat->object().position();
+    if (c.climbs) {
+      EXPECT_GT(p.y, 0.25f);
+      EXPECT_GT(p.z, 2.5f);
+    } else {
+      EXPECT_LT(p.y, 0.25f);
+      EXPECT_LT(p.z, 2.0f);
+    }
+  }
+}
+
+TEST_F(ControllerTest, ControllersBlockEachOther) {
+  ground();
+  CharacterController* cat = controller("Cat", {0, 0.08f, 0});
+  controller("Mate", {0, 0.08f, 2});
+  walk(cat, {0, 0, 3}, 1.0);
+  EXPECT_NEAR(cat->object().position().z, 2.0f - 2 * cat->radius - cat->skin_width, 0.05f);
+}
+
+TEST_F(ControllerTest, DoesNotPushRigidBodies) {
+  ground();
+  GameObject* crate = box("Crate", {0, 0.5f, 2}, {1, 1, 1});
+  crate->add_component<RigidBody>();
+  CharacterController* cat = controller("Cat", {0, 0.08f, 0});
+  w.seconds(0.5);  // let the crate settle
+  vec3 rest = crate->position();
+  walk(cat, {0, 0, 3}, 1.0);
+  EXPECT_LT(glm::length(crate->position() - rest), 0.01f);
+  EXPECT_NEAR(cat->object().position().z, 1.5f - cat->radius - cat->skin_width, 0.05f);
+}
+
+TEST_F(ControllerTest, DisabledControllerDoesNotMove) {
+  CharacterController* cat = controller("Cat", {0, 5, 0});
+  cat->set_enabled(false);
+  cat->move({1, 0, 0});
+  EXPECT_FALSE(cat->simple_move({1, 0, 0}));
+  EXPECT_EQ(cat->object().position(), vec3(0, 5, 0));
+}
+
+}  // namespace
+}  // namespace pq

@@ -1,0 +1,144 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "physics_fixture.h"
+
+namespace pq {
+namespace {
+
+using test::PhysicsFixture;
+
+std::vector<std::string> g_events;
+
+// Writes "<own object>:<event>:<other object>" for every trigger and collision call.
+class Witness : public Component {
+  PQ_COMPONENT(Witness)
+ public:
+  void on_trigger_enter(GameObject& o) override { note("enter", o); }
+  void on_trigger_stay(GameObject& o) override { note("stay", o); }
+  void on_trigger_exit(GameObject& o) override { note("exit", o); }
+  void on_collision_enter(GameObject& o) override { note("hit", o); }
+  static void reflect(TypeBuilder<Witness>&) {}
+
+ private:
+  void note(const char* what, GameObject& o) { g_events.push_back(object().name() + ":" + what + ":" + o.name()); }
+};
+
+class TriggersTest : public PhysicsFixture {
+ public:
+  void SetUp() override { g_events.clear(); }
+  // One 0.02 s frame is exactly one physics step.
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) world().step(Time::kFixedStep);
+  }
+  GameObject* zone() {
+    GameObject* z = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    z->add_component<Witness>();
+    return z;
+  }
+  std::vector<std::string> events_of(const std::string& name) {
+    std::vector<std::string> out;
+    for (auto& e : g_events)
+      if (e.rfind(name + ":", 0) == 0) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(TriggersTest, EnterStayExitArriveInOrderOnBothObjects) {
+  zone();
+  GameObject* cat = box("Cat", {5, 0, 0}, {1, 1, 1});
+  cat->add_component<Witness>();
+  steps(2);
+  EXPECT_TRUE(g_events.empty());
+  cat->set_position({0.5f, 0, 0});
+  steps(3);
+  cat->set_position({5, 0, 0});
+  steps(2);
+  EXPECT_EQ(events_of("Zone"), (std::vector<std::string>{"Zone:enter:Cat", "Zone:stay:Cat", "Zone:stay:Cat",
+                                                         "Zone:exit:Cat"}));
+  EXPECT_EQ(events_of("Cat"), (std::vector<std::string>{"Cat:enter:Zone", "Cat:stay:Zone", "Cat:stay:Zone",
+                                                        "Cat:exit:Zone"}));
+  // The trigger's object hears each event first.
+  EXPECT_EQ(g_events.front(), "Zone:enter:Cat");
+}
+
+// Whatever moves into the zone (moved by code, a controller, a falling body),
+// the zone hears it arrive.
+TEST_F(TriggersTest, EveryKindOfColliderEnters) {
+  const std::pair<const char*, std::function<void(TriggersTest&)>> cases[] = {
+      {"controller moved", [](TriggersTest& t) {
+         CharacterController* cc = t.controller("Visitor", {3, -1, 0});
+         t.steps(1);
+         cc->move({-3, 0, 0});
+       }},
+      {"body falling", [](TriggersTest& t) {
+         GameObject* o = t.box("Visitor", {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+         o->add_component<RigidBody>();
+       }},
+      {"sphere carried by a parent", [](TriggersTest& t) {
+         GameObject* p = t.world().create_object("Carrier");
+         p->set_position({4, 0, 0});
+         GameObject* o = t.world().create_object("Visitor", p);
+         o->add_component<SphereCollider>();
+         t.steps(1);
+         p->set_position({0, 0, 0});
+       }},
+  };
+  for (const auto& [name, scene] : cases) {
+    SCOPED_TRACE(name);
+    g_events.clear();
+    w.world = std::make_unique<World>(w.content, w.store, w.log, 7);
+    zone();
+    scene(*this);
+    steps(60);
+    auto zone_events = events_of("Zone");
+    ASSERT_FALSE(zone_events.empty());
+    EXPECT_EQ(zone_events.front(), "Zone:enter:Visitor");
+  }
+}
+
+TEST_F(TriggersTest, NoExitAfterAColliderIsDestroyedOrDeactivated) {
+  const std::pair<const char*, std::function<void(World&, GameObject&)>> cases[] = {
+      {"visitor destroyed", [](World& wd, GameObject& v) { wd.destroy(&v); }},
+      {"visitor deactivated", [](World&, GameObject& v) { v.set_active(false); }},
+      {"visitor's collider disabled", [](World&, GameObject& v) { v.get_component<Collider>()->set_enabled(false); }},
+      {"zone deactivated", [](World& wd, GameObject&) { wd.find("Zone")->set_active(false); }},
+  };
+  for (const auto& [name, end] : cases) {
+    SCOPED_TRACE(name);
+    g_events.clear();
+    w.world = std::make_unique<World>(w.content, w.store, w.log, 7);
+    zone();
+    GameObject* visitor = box("Visitor", {0.5f, 0, 0}, {1, 1, 1});
+    visitor->add_component<Witness>();
+    steps(2);
+    end(world(), *visitor);
+    steps(3);
+    for (auto& e : g_events) EXPECT_EQ(e.find(":exit:"), std::string::npos) << e;
+    EXPECT_EQ(g_events.size(), 4u);  // enter and one stay, on both sides
+  }
+}
+
+TEST_F(TriggersTest, TriggersDoNotReportEachOtherOrTheirOwnObject) {
+  GameObject* z = zone();
+  z->add_component<BoxCollider>()->size = {1, 1, 1};  // a solid on the zone's own object
+  GameObject* other = box("Other", {1.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, true);  // clear of that solid
+  other->add_component<Witness>();
+  steps(3);
+  EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(TriggersTest, BodyLandingReportsOneCollision) {
+  ground();
+  GameObject* ball = world().create_object("Ball");
+  ball->set_position({0, 2, 0});
+  ball->add_component<SphereCollider>();
+  ball->add_component<RigidBody>();
+  ball->add_component<Witness>();
+  steps(100);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Ball:hit:Ground"}));
+}
+
+}  // namespace
+}  // namespace pq
