@@ -52,7 +52,9 @@ void AttackBehaviour::SpecialAttack() {
   invoke("OnAttackButton", kSpecialButtonSeconds);
 }
 
-void AttackBehaviour::AttackWait() { attack = false; }
+void AttackBehaviour::AttackWait() {
+  attack = false;
+}
 
 void AttackBehaviour::AttackHitWait() {
   auto* cc = object().get_component<CharacterController>();
@@ -60,14 +62,15 @@ void AttackBehaviour::AttackHitWait() {
   vec3 origin = object().position() + vec3(0.0f, kBiteRaise, 0.0f);
   RaycastHit hit;
   if (!PhysicsWorld::of(world()).sphere_cast(origin, cc->radius, object().forward(),
-                                              static_cast<float>(hitRange), hit))
+                                             static_cast<float>(hitRange), hit))
     return;
   // Only the first thing met counts: anything else in front shields the prey.
   GameObject* prey = hit.object.get();
   if (!prey || !prey->compare_tag("Enemy")) return;
   auto* health = prey->get_component<HealthBehaviour>();
   if (!health)
-    return log_authoring(*this, "prey." + prey->path(), "Enemy " + prey->path() + " has no HealthBehaviour");
+    return log_authoring(*this, "prey." + prey->path(),
+                         "Enemy " + prey->path() + " has no HealthBehaviour");
   health->TakeDamage(attackDamage);
 }
 
@@ -75,10 +78,13 @@ void AttackBehaviour::MeleeBullet() {
   play_sound(SpecialSound);  // whatever the sound setting
   GameObject* source = SpecialMele.get();
   if (!source) return log_authoring(*this, "SpecialMele", "SpecialMele is not set");
-  world().instantiate(*source, object().position() + vec3(0.0f, kSpecialRaise, 0.0f), object().rotation());
+  world().instantiate(*source, object().position() + vec3(0.0f, kSpecialRaise, 0.0f),
+                      object().rotation());
 }
 
-void AttackBehaviour::OnAttackButton() { swap_special_button(true); }
+void AttackBehaviour::OnAttackButton() {
+  swap_special_button(true);
+}
 
 void AttackBehaviour::ShowGameGUI() {
   GameManager* gm = GameManager::Instance.get();
@@ -106,8 +112,10 @@ void AttackBehaviour::swap_special_button(bool special_shown) {
   if (!gm) return log_authoring(*this, "gm", "no GameManager in the scene");
   const auto& buttons = gm->CfppButtons;
   GameObject* special = kSpecialButton < buttons.size() ? buttons[kSpecialButton].get() : nullptr;
-  GameObject* wait = kSpecialWaitButton < buttons.size() ? buttons[kSpecialWaitButton].get() : nullptr;
-  if (!special || !wait) return log_authoring(*this, "CfppButtons", "GameManager CfppButtons lacks entries 3 and 4");
+  GameObject* wait =
+      kSpecialWaitButton < buttons.size() ? buttons[kSpecialWaitButton].get() : nullptr;
+  if (!special || !wait)
+    return log_authoring(*this, "CfppButtons", "GameManager CfppButtons lacks entries 3 and 4");
   special->set_active(special_shown);
   wait->set_active(!special_shown);
 }

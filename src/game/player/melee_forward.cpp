@@ -6,7 +6,9 @@
 
 namespace pq {
 
-void MeleeForward::start() { start_routine(expire()); }
+void MeleeForward::start() {
+  start_routine(expire());
+}
 
 Routine MeleeForward::expire() {
   co_await wait_seconds(WaitBeforeDestroy);
@@ -17,7 +19,8 @@ void MeleeForward::on_trigger_enter(GameObject& other) {
   if (spent_ || !other.compare_tag("Enemy")) return;
   auto* health = other.get_component<HealthBehaviour>();
   if (!health) {
-    log_authoring(*this, "prey." + other.path(), "Enemy " + other.path() + " has no HealthBehaviour");
+    log_authoring(*this, "prey." + other.path(),
+                  "Enemy " + other.path() + " has no HealthBehaviour");
   } else {
     health->TakeDamage(Demage);
   }
@@ -26,7 +29,8 @@ void MeleeForward::on_trigger_enter(GameObject& other) {
 }
 
 void MeleeForward::reflect(TypeBuilder<MeleeForward>& t) {
-  t.field("WaitBeforeDestroy", &MeleeForward::WaitBeforeDestroy).field("Demage", &MeleeForward::Demage);
+  t.field("WaitBeforeDestroy", &MeleeForward::WaitBeforeDestroy)
+      .field("Demage", &MeleeForward::Demage);
 }
 
 }  // namespace pq

@@ -8,11 +8,15 @@
 
 namespace pq {
 
-void OnMesh::start() { invoke("OnTargetMesh", WaitTime); }
+void OnMesh::start() {
+  invoke("OnTargetMesh", WaitTime);
+}
 
 void OnMesh::OnTargetMesh() {
-  if (auto* source = object().get_component<AudioSource>()) source->play_one_shot(MeshOnSound, 1.0f);
-  else log_authoring(*this, "audio", "no AudioSource for MeshOnSound");
+  if (auto* source = object().get_component<AudioSource>())
+    source->play_one_shot(MeshOnSound, 1.0f);
+  else
+    log_authoring(*this, "audio", "no AudioSource for MeshOnSound");
   GameObject* target = Target.get();
   if (!target) return log_authoring(*this, "Target", "Target is not set");
   if (auto* mesh = target->get_component<MeshRenderer>()) return mesh->show();

@@ -18,8 +18,10 @@ void PlayerActive::start() {
   ID = store.get_int(keys::SelectedObject0);
   HatNo = store.get_int(keys::SelectedObject1);
   SockNo = store.get_int(keys::SelectedObject2);
-  if (GameObject* cat = Player.get()) cat->set_active(true);
-  else log_authoring(*this, "Player", "Player is not set");
+  if (GameObject* cat = Player.get())
+    cat->set_active(true);
+  else
+    log_authoring(*this, "Player", "Player is not set");
   if (PlayerModel.empty()) return log_authoring(*this, "PlayerModel", "PlayerModel is empty");
   activeplayer = PlayerModel[0];
   ChangePlayerModel();
@@ -27,11 +29,16 @@ void PlayerActive::start() {
 
 void PlayerActive::ChangePlayerModel() {
   GameObject* cat = Player.get();
-  if (!cat || PlayerModel.empty()) return log_authoring(*this, "wiring", "no Player or PlayerModel to wire");
-  if (auto* input = cat->get_component<PlayerInputControllerC>()) input->mainModel = PlayerModel[0];
-  else log_authoring(*this, "input", "Player has no PlayerInputControllerC");
-  if (auto* anim = cat->get_component<PlayerAnimationC>()) anim->mainModel = PlayerModel[0];
-  else log_authoring(*this, "animation", "Player has no PlayerAnimationC");
+  if (!cat || PlayerModel.empty())
+    return log_authoring(*this, "wiring", "no Player or PlayerModel to wire");
+  if (auto* input = cat->get_component<PlayerInputControllerC>())
+    input->mainModel = PlayerModel[0];
+  else
+    log_authoring(*this, "input", "Player has no PlayerInputControllerC");
+  if (auto* anim = cat->get_component<PlayerAnimationC>())
+    anim->mainModel = PlayerModel[0];
+  else
+    log_authoring(*this, "animation", "Player has no PlayerAnimationC");
 }
 
 void PlayerActive::reflect(TypeBuilder<PlayerActive>& t) {

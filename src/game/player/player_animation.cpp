@@ -55,8 +55,10 @@ void PlayerAnimationC::update() {
 
   auto* input = object().get_component<PlayerInputControllerC>();
   bool sprinting = input && input->sprint;
-  if (b_Animator) animate_animator(moveVertical, sprinting);
-  else animate_clips(moveVertical, sprinting);
+  if (b_Animator)
+    animate_animator(moveVertical, sprinting);
+  else
+    animate_clips(moveVertical, sprinting);
 }
 
 void PlayerAnimationC::animate_animator(float v, bool sprinting) {
@@ -76,9 +78,12 @@ void PlayerAnimationC::animate_animator(float v, bool sprinting) {
 void PlayerAnimationC::animate_clips(float v, bool sprinting) {
   ClipPlayer* p = model_clip_player(*this, mainModel.get());
   if (!p) return;
-  if (v > kWalkMin && v < kWalkMax) p->cross_fade(walk.name);
-  else if (v > kWalkMax) p->cross_fade(sprinting ? run.name : walk.name);
-  else p->cross_fade(idle.name);
+  if (v > kWalkMin && v < kWalkMax)
+    p->cross_fade(walk.name);
+  else if (v > kWalkMax)
+    p->cross_fade(sprinting ? run.name : walk.name);
+  else
+    p->cross_fade(idle.name);
 }
 
 void PlayerAnimationC::reflect(TypeBuilder<PlayerAnimationC>& t) {

@@ -23,8 +23,10 @@ void PlayerHealthBehaviour::update() {
 
 void PlayerHealthBehaviour::TakeDamage(int32_t damageAmount) {
   if (HurtSound) {
-    if (auto* source = object().get_component<AudioSource>()) source->play_one_shot(HurtSound, 1.0f);
-    else log_authoring(*this, "audio", "no AudioSource on the cat for HurtSound");
+    if (auto* source = object().get_component<AudioSource>())
+      source->play_one_shot(HurtSound, 1.0f);
+    else
+      log_authoring(*this, "audio", "no AudioSource on the cat for HurtSound");
   }
   health -= static_cast<float>(damageAmount);
   if (Image* flash = HealthImage.get()) {
@@ -68,8 +70,10 @@ void PlayerHealthBehaviour::leave_body() {
 void PlayerHealthBehaviour::fail_level() {
   GameManager* gm = GameManager::Instance.get();
   if (!gm) return log_authoring(*this, "gm", "no GameManager in the scene");
-  if (Camera* camera = gm->MainCamera.get()) camera->object().set_active(false);
-  else log_authoring(*this, "MainCamera", "GameManager MainCamera is not set");
+  if (Camera* camera = gm->MainCamera.get())
+    camera->object().set_active(false);
+  else
+    log_authoring(*this, "MainCamera", "GameManager MainCamera is not set");
   gm->ShowFailedBox();
 }
 

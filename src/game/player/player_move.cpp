@@ -11,7 +11,9 @@ namespace {
 constexpr vec3 kJumpVelocity{0.0f, 40.0f, 3.0f};
 }  // namespace
 
-void PlayerMove::start() { controller = Ref<CharacterController>(object().get_component<CharacterController>()); }
+void PlayerMove::start() {
+  controller = Ref<CharacterController>(object().get_component<CharacterController>());
+}
 
 void PlayerMove::update() {
   CharacterController* cc = controller.get();

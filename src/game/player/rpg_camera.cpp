@@ -32,7 +32,8 @@ void RPGCamera::late_update() {
 
   quat rotation = euler_degrees(y, x, 0.0f);
   object().set_rotation(rotation);
-  if (in.axis("Horizontal") != 0.0f || in.axis("Vertical") != 0.0f) cat->set_rotation(euler_degrees(0.0f, x, 0.0f));
+  if (in.axis("Horizontal") != 0.0f || in.axis("Vertical") != 0.0f)
+    cat->set_rotation(euler_degrees(0.0f, x, 0.0f));
 
   vec3 aim = cat->position() + vec3(0.0f, targetHeight, 0.0f);
   vec3 position = aim - rotation * vec3(targetSide, 0.0f, 1.0f) * distance;

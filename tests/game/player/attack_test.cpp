@@ -1,5 +1,8 @@
 #include "game/creatures/health_behaviour.h"
 #include "game/player/attack_behaviour.h"
+#include "game/player/on_mesh.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/mesh_renderer.h"
 #include "yard.h"
 
 namespace pq::test {
@@ -68,7 +71,8 @@ TEST(PlayerBiteTest, AnEnemyWithoutHealthIsLoggedOnce) {
     y.seconds(1.1);
   }
   int lines = 0;
-  for (const auto& l : y.log.lines()) lines += l.find("Enemy Ghost has no HealthBehaviour") != std::string::npos;
+  for (const auto& l : y.log.lines())
+    lines += l.find("Enemy Ghost has no HealthBehaviour") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 
@@ -150,6 +154,25 @@ TEST(PlayerAttackTest, WithSoundsOffTheBiteIsSilentButTheSpecialSounds) {
   y.seconds(1.3);
   EXPECT_EQ(y.audio->count("bite"), 0);
   EXPECT_EQ(y.audio->count("special"), 1);
+}
+
+TEST(OnMeshTest, RevealsTheTargetsMeshWithItsSoundAfterTheWait) {
+  Yard y;
+  GameObject* target = y.world->create_object("Burst");
+  auto* mesh = target->add_component<MeshRenderer>();
+  mesh->hide();
+  GameObject* fx = y.world->create_object("Fx");
+  fx->add_component<AudioSource>();
+  auto* on = fx->add_component<OnMesh>();
+  on->Target = target;
+  on->MeshOnSound.name = "mesh_on";
+  on->WaitTime = 0.5f;
+  y.frames(1);  // starts
+  y.seconds(0.45);
+  EXPECT_FALSE(mesh->visible());
+  y.seconds(0.1);
+  EXPECT_TRUE(mesh->visible());
+  EXPECT_EQ(y.audio->count("mesh_on"), 1);
 }
 
 }  // namespace

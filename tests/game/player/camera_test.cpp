@@ -7,8 +7,10 @@ namespace {
 TEST(RPGCameraTest, ClampAngleWrapsOnceThenClamps) {
   struct Case {
     float angle, expected;
-  } cases[] = {{-365, -5}, {-370, -10}, {-400, -10}, {365, 5}, {730, 70}, {30, 30}, {-10, -10}, {70, 70}};
-  for (auto c : cases) EXPECT_FLOAT_EQ(RPGCamera::ClampAngle(c.angle, -10, 70), c.expected) << c.angle;
+  } cases[] = {{-365, -5}, {-370, -10}, {-400, -10}, {365, 5},
+               {730, 70},  {30, 30},    {-10, -10},  {70, 70}};
+  for (auto c : cases)
+    EXPECT_FLOAT_EQ(RPGCamera::ClampAngle(c.angle, -10, 70), c.expected) << c.angle;
 }
 
 TEST(RPGCameraTest, PitchStaysWithinLimitsWhateverTheDrag) {

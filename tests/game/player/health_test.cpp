@@ -12,8 +12,8 @@ struct Dead {
 
 Dead after_death(Yard& y) {
   y.seconds(3.1);  // the failure box follows 3 s after the failure sound
-  return {y.world->find("Cat") == nullptr, y.at("Camera").active_self(), y.at("Popups/Failed").active_self(),
-          y.count_roots("CatBody"), y.audio->count("fail")};
+  return {y.world->find("Cat") == nullptr, y.at("Camera").active_self(),
+          y.at("Popups/Failed").active_self(), y.count_roots("CatBody"), y.audio->count("fail")};
 }
 
 void expect_died_once(Yard& y) {

@@ -87,7 +87,8 @@ TEST(PlayerMoveTest, MovesInTheCatsFrameUnnormalised) {
   // Forward is +X, the cat's right is -Z; a diagonal stick goes sqrt(2) times speed.
   EXPECT_NEAR(moved.x, 8.0f * 0.5f, 0.05f);
   EXPECT_NEAR(moved.z, -8.0f * 0.5f, 0.05f);
-  EXPECT_NEAR(glm::length(vec2(f.move->moveDirection.x, f.move->moveDirection.z)), 8.0f * std::sqrt(2.0f), 1e-3f);
+  EXPECT_NEAR(glm::length(vec2(f.move->moveDirection.x, f.move->moveDirection.z)),
+              8.0f * std::sqrt(2.0f), 1e-3f);
 }
 
 TEST(PlayerMoveTest, HoldingJumpJumpsAgainOnEachLanding) {

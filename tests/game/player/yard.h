@@ -5,17 +5,17 @@
 //         with its hub, camera, controls, HUD and a wall behind it.
 // Input for the next frame is queued, since presses last one frame.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "game/player/player_input_controller.h"
+#include "game/player/player_move.h"
 #include "game/scene/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/clip_player.h"
-#include "game/player/player_move.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/physics/colliders.h"
 #include "test_world.h"
@@ -66,7 +66,8 @@ struct Field : Driven {
 struct Yard : Driven {
   Yard() : Driven(PQ_FIXTURES_DIR "/player") {
     audio = &use_recording_audio(*world);
-    EXPECT_TRUE(world->scenes().load_now("PlayerYard")) << (log.lines().empty() ? "" : log.lines().back());
+    EXPECT_TRUE(world->scenes().load_now("PlayerYard"))
+        << (log.lines().empty() ? "" : log.lines().back());
     frames(1);
     world->find("Hub")->get_component<GameManager>()->ShowCanvas();
     frames(2);  // the cat lands

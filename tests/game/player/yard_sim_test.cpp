@@ -12,7 +12,8 @@ const nlohmann::json& object_of(const nlohmann::json& dump, const std::string& p
   return none;
 }
 
-const nlohmann::json& fields_of(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+const nlohmann::json& fields_of(const nlohmann::json& dump, const std::string& path,
+                                const std::string& type) {
   static const nlohmann::json none;
   for (const auto& c : object_of(dump, path)["components"])
     if (c["type"] == type) return c["fields"];
