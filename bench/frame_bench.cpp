@@ -18,7 +18,8 @@ void BM_FrameWithMovers(benchmark::State& state) {
   log.set_echo(false);
   pq::World world(content, store, log);
   for (int i = 0; i < state.range(0); ++i) {
-    pq::GameObject* o = world.create_object("m" + std::to_string(i));
+    std::string name = std::to_string(i);  // (a "m" + ... here trips a GCC 12 -O3 false warning)
+    pq::GameObject* o = world.create_object(name);
     o->add_component<pq::AxisMover>();
     world.create_object("child", o);
   }

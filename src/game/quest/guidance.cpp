@@ -64,7 +64,12 @@ void TriggerScript::StayinParking() {
 void TriggerScript::on_trigger_enter(GameObject& other) {
   if (!other.compare_tag(kPlayerTag)) return;
   StayinParking();
-  if (GameManager* gm = GM.get()) gm->HideGameGUI();
+  GameManager* gm = GM.get();
+  if (!gm) {
+    world().log().once("TriggerScript.noGM", "TriggerScript (" + object().path() + "): no GameManager");
+    return;
+  }
+  gm->HideGameGUI();
   if (auto* particles = object().get_component<ParticleEffect>()) particles->stop();
   else world().log().once("TriggerScript.particles", "TriggerScript (" + object().path() + "): no particle effect");
 }

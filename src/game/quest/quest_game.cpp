@@ -133,15 +133,21 @@ void QuestGame::start() {
   if (!exp_bar) return missing("exp_bar is not set");
   exp_bar->set_fill_amount(exp_bar->fill_amount() + store.get_float(keys::currunt_exp__bar));
 
-  GameManager* gm = manager();
-  if (!gm) return;
-  if (store.get_int(keys::mate_unlock) == 1 && !set_active(gm->Mate, true, "GameManager.Mate")) return;
-  if (configured_id >= kMateQuest && !set_active(gm->Mate, true, "GameManager.Mate")) return;
-  const ObjectRef* kids[] = {&gm->PlayerKid1, &gm->PlayerKid2, &gm->PlayerKid3};
-  const char* kid_fields[] = {"GameManager.PlayerKid1", "GameManager.PlayerKid2", "GameManager.PlayerKid3"};
-  for (size_t i = 0; i < kKittenThresholds.size(); ++i)
-    if (store.get_int(keys::totalplayedquests) >= kKittenThresholds[i] && !set_active(*kids[i], true, kid_fields[i]))
-      return;
+  // Steps 4-6 need the manager only when someone joins.
+  const bool mate = store.get_int(keys::mate_unlock) == 1 || configured_id >= kMateQuest;
+  const int32_t played = store.get_int(keys::totalplayedquests);
+  if (mate || played >= kKittenThresholds[0]) {
+    GameManager* gm = manager();
+    if (!gm) return;
+    if (store.get_int(keys::mate_unlock) == 1 && !set_active(gm->Mate, true, "GameManager.Mate")) return;
+    if (configured_id >= kMateQuest && !set_active(gm->Mate, true, "GameManager.Mate")) return;
+    const ObjectRef* kids[] = {&gm->PlayerKid1, &gm->PlayerKid2, &gm->PlayerKid3};
+    const char* kid_fields[] = {"GameManager.PlayerKid1", "GameManager.PlayerKid2", "GameManager.PlayerKid3"};
+    for (size_t i = 0; i < kKittenThresholds.size(); ++i)
+      if (store.get_int(keys::totalplayedquests) >= kKittenThresholds[i] &&
+          !set_active(*kids[i], true, kid_fields[i]))
+        return;
+  }
 
   if (store.get_int(keys::now_random) == 1) {
     Now_Random = true;
@@ -164,8 +170,7 @@ void QuestGame::start() {
     return;
   if (LevelID == kHouseQuest) {
     Scoretarget = kHouseTarget;
-    if (!set_active(Arrow, true, "Arrow")) return;
-    aim_arrow_at_house();
+    if (!set_active(Arrow, true, "Arrow") || !aim_arrow_at_house()) return;
     if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube")) return;
   } else if (LevelID == kFootballQuest) {
     Scoretarget = kFootballTarget;
@@ -229,20 +234,20 @@ void QuestGame::join_kittens() {
   }
 }
 
-void QuestGame::aim_arrow_at_house() {
+bool QuestGame::aim_arrow_at_house() {
   GameObject* arrow = Arrow.get();
   arow* a = arrow ? arrow->get_component<arow>() : nullptr;
-  if (!a) return missing("Arrow has no arow");
+  if (!a) {
+    missing("Arrow has no arow");
+    return false;
+  }
   a->target = cathouse;
+  return true;
 }
 
 void QuestGame::LoadNextQuest() {
   const int32_t id = LevelID;
   if (id < 1 || id > kLastStoryQuest) return;
-  const QuestID* q = record(id);
-  if (!q) return;
-  GameManager* gm = manager();
-  if (!gm) return;
 
   // 1. The quest's own steps.
   switch (id) {
@@ -253,20 +258,21 @@ void QuestGame::LoadNextQuest() {
       if (!set_active(drop_point, false, "drop_point")) return;
       break;
     case kHouseQuest:
-      if (!set_active(Arrow, true, "Arrow")) return;
-      aim_arrow_at_house();
+      if (!set_active(Arrow, true, "Arrow") || !aim_arrow_at_house()) return;
       if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube") ||
           !set_active(drop_point, false, "drop_point"))
         return;
       break;
-    case kMateQuest:
-      if (!set_active(gm->Mate, true, "GameManager.Mate")) return;
+    case kMateQuest: {
+      GameManager* gm = manager();
+      if (!gm || !set_active(gm->Mate, true, "GameManager.Mate")) return;
       world().store().set_int(keys::mate_unlock, 1);
       world().store().set_int(keys::inapp_mate, 1);
       if (!set_active(arrow_on_cube, false, "arrow_on_cube") || !set_active(arrow_off_cube, false, "arrow_off_cube") ||
           !set_active(Arrow, false, "Arrow"))
         return;
       break;
+    }
     default:
       break;
   }
@@ -274,6 +280,8 @@ void QuestGame::LoadNextQuest() {
   // 2, 3. Progress and the quest's own counter or points target.
   counter_for_all = 0;
   if (id >= 3) Scoretarget = 0;
+  const QuestID* q = record(id);
+  if (!q) return;
   int32_t target = 0;
   switch (id) {
     case 1: case 6: case 8: case 11: case 13: case 14: target = value = count(q->Enemies); break;
@@ -337,8 +345,7 @@ void QuestGame::Load_Random_Quest(int32_t /*ID*/) {
       randomfp = kHouseTarget;
       Scoretarget = randomfp;
       target = Scoretarget;
-      if (!set_active(Arrow, true, "Arrow")) return;
-      aim_arrow_at_house();
+      if (!set_active(Arrow, true, "Arrow") || !aim_arrow_at_house()) return;
       if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube") ||
           !set_active(drop_point, false, "drop_point"))
         return;
@@ -405,14 +412,14 @@ void QuestGame::count_one(int32_t& counter) {
 void QuestGame::Remaining_score_function(int32_t Score) {
   counter_for_all += Score;
   Label* progress = first(RplTxt.CountText, "CountText");
+  if (!progress) return;
   if (counter_for_all > Scoretarget) {
     // Overshoot: the target shows for an instant and the count starts again.
-    if (progress) progress->text = std::to_string(Scoretarget);
+    progress->text = std::to_string(Scoretarget);
     counter_for_all = 0;
-  } else if (progress) {
+  } else {
     progress->text = std::to_string(counter_for_all);
   }
-  if (!progress) return;
   CheckQuest();
 }
 

@@ -98,7 +98,7 @@ class QuestGame : public Component {
   void missing(const std::string& what);
 
   bool set_active(const ObjectRef& ref, bool active, const char* field);
-  void aim_arrow_at_house();
+  bool aim_arrow_at_house();
   void count_one(int32_t& counter);
   bool show_task(const QuestID& q, int32_t target);
   void level_up_test();

@@ -96,8 +96,11 @@ void GameManager::update() {
   if (TimeBool) {
     if (TimeCount <= 0.0f) {
       TimeBool = false;
-      if (Player) Player->set_tag("Untagged");
-      if (auto* trigger = object().get_component<TriggerScript>()) trigger->StayinParking();
+      if (!Player) return missing("Player");
+      Player->set_tag("Untagged");
+      auto* trigger = object().get_component<TriggerScript>();
+      if (!trigger) return missing("TriggerScript on the manager's object");
+      trigger->StayinParking();
     }
     TimeCount -= world().time().delta_time();
     Label* label = TimerText ? TimerText->get_component<Label>() : nullptr;
@@ -133,9 +136,15 @@ void GameManager::update() {
 // ---------------------------------------------------------------------------
 // Operations
 
+AudioSource* GameManager::own_source() {
+  auto* source = object().get_component<AudioSource>();
+  if (!source) missing("AudioSource on the manager's object");
+  return source;
+}
+
 void GameManager::ButtonClickSound() {
   if (!sound_on()) return;
-  if (auto* source = object().get_component<AudioSource>()) source->play_one_shot(ButtonSound, kClickVolume);
+  if (AudioSource* source = own_source()) source->play_one_shot(ButtonSound, kClickVolume);
 }
 
 void GameManager::HideCanvas() {
@@ -146,7 +155,8 @@ void GameManager::HideCanvas() {
 
 void GameManager::ShowCanvas() {
   set_active(ButonsCanvas, true, "ButonsCanvas");
-  if (Player && Player->active_in_hierarchy()) {
+  if (!Player) return missing("Player");
+  if (Player->active_in_hierarchy()) {
     set_active(Joystick, true, "Joystick");
     control_button(0, true);
     control_button(2, true);
@@ -159,7 +169,7 @@ void GameManager::ShowGameGUI() { set_active(Joystick, true, "Joystick"); }
 
 void GameManager::ShowFailedBox() {
   if (sound_on())
-    if (auto* source = object().get_component<AudioSource>()) source->play_one_shot(FailSound, 1.0f);
+    if (AudioSource* source = own_source()) source->play_one_shot(FailSound, 1.0f);
   invoke("FailedBox1", kFailedBoxDelay);
 }
 
@@ -188,7 +198,9 @@ void GameManager::InfoOK() {
     if (AdRequests* a = ads()) a->Advertisement1();
   HideInfoBox();
   ShowCanvas();
-  if (auto* quest = object().get_component<QuestGame>()) quest->Task_panel_on();
+  auto* quest = object().get_component<QuestGame>();
+  if (!quest) return missing("QuestGame on the manager's object");
+  quest->Task_panel_on();
   control_button(1, true);
 }
 

@@ -85,7 +85,8 @@ class GameManager : public Component {
   void OnSound();
   void OffSound();
 
-  // Routines no game code starts, kept callable for scenes and animations.
+  // Waiting routines that no game code starts (kept for completeness; being
+  // routines, they are not callable by name).
   Routine StartOk();
   Routine TimeStopWait(float sec);
   Routine TimeStartWait();
@@ -95,6 +96,7 @@ class GameManager : public Component {
  private:
   bool sound_on() const;
   void missing(const char* field);
+  AudioSource* own_source();
   void set_active(const ObjectRef& o, bool active, const char* field);
   template <class T>
   void set_active(const Ref<T>& c, bool active, const char* field);

@@ -166,6 +166,23 @@ TEST(QuestProgressTest, RandomDrawsAndTargets) {
   EXPECT_FALSE(h.active("Arrow"));
 }
 
+TEST(QuestProgressTest, ConfigurationErrorStopsWhereItOccursAndKeepsWhatCameBefore) {
+  test::Hub h([](Store& s) { s.set_int(keys::curr_quest, 9); });
+  QuestGame& q = h.quest();
+  q.QID.resize(10);  // no record for quest 10
+  for (int i = 0; i < 12; ++i) q.RemaningScore(10, points_code::house);
+  // Quest 10's own steps ran; its count and the stores after it did not.
+  EXPECT_TRUE(h.active("Mate"));
+  EXPECT_EQ(h.store.get_int(keys::mate_unlock), 1);
+  EXPECT_FALSE(h.active("Arrow"));
+  EXPECT_EQ(h.store.get_int(keys::curr_quest), 9);
+  EXPECT_TRUE(h.log.contains("QID has no record 10"));
+  // The rest of the completion still happened, and nothing crashes afterwards.
+  EXPECT_EQ(h.store.get_int(keys::totalplayedquests), 1);
+  q.RemaningFood(food_code::mushroom);
+  h.frames(3);
+}
+
 TEST(QuestProgressTest, CountTargetIsNeverBelowOne) {
   test::Hub h([](Store& s) { s.set_int(keys::now_random, 1); });
   QuestGame& q = h.quest();
