@@ -15,7 +15,7 @@ quat euler_degrees(vec3 d) {
 static float wrap_degrees(float a) {
   a = std::fmod(a, 360.0f);
   if (a < 0.0f) a += 360.0f;
-  if (a >= 359.9995f) a = 0.0f;
+  if (a >= 359.9995f || a == 0.0f) a = 0.0f;  // also turns -0 into 0 for dumps
   return a;
 }
 
