@@ -1,0 +1,45 @@
+// Runs the real client in a virtual X server and checks its screenshots.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace pq {
+namespace {
+
+TEST(ClientScreenshotTest, FixtureScenesRenderALitViewAndTheHud) {
+  struct Case {
+    const char* content;
+    const char* scene;
+  } cases[] = {{PQ_FIXTURES_DIR "/media", "Services"}, {PQ_FIXTURES_DIR, "QuestHub"}};
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pawquest-shot-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  // One case after the other: two virtual servers racing for a display number is flaky.
+  for (const Case& c : cases) {
+    std::filesystem::path png = dir / (std::string(c.scene) + ".png");
+    std::string command = std::string("SDL_AUDIODRIVER=dummy ") + PQ_XVFB_RUN +
+                          " -a -s '-screen 0 1024x768x24' " + PQ_CLIENT_BINARY + " --content '" + c.content +
+                          "' --scene " + c.scene + " --frames 30 --store '" + dir.string() + "' --screenshot '" +
+                          png.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << png;
+    EXPECT_EQ(width, 405);
+    EXPECT_EQ(height, 720);
+    std::set<uint32_t> colors;
+    for (int i = 0; i < width * height; ++i)
+      colors.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
+    stbi_image_free(pixels);
+    // Shading, the grid and the HUD's text give many colours; a failed draw gives one.
+    EXPECT_GT(colors.size(), 50u) << c.scene;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pq
