@@ -2,20 +2,34 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace pq {
 namespace {
+
+struct Probe {
+  int x, y;  // from the top-left, in the 405 x 720 window
+  int r, g, b;
+};
 
 TEST(ClientScreenshotTest, FixtureScenesRenderALitViewAndTheHud) {
   struct Case {
     const char* content;
     const char* scene;
-  } cases[] = {{PQ_FIXTURES_DIR "/media", "Services"}, {PQ_FIXTURES_DIR, "QuestHub"}};
+    std::vector<Probe> probes;
+  } cases[] = {
+      // The yard's sky is its camera's clear colour; its health bar is red
+      // where filled (top-left, 65 % of 160 pixels) and dark past that.
+      {PQ_FIXTURES_DIR "/client", "Yard", {{380, 12, 115, 158, 204}, {60, 49, 230, 51, 64}, {160, 49, 61, 78, 97}}},
+      {PQ_FIXTURES_DIR "/media", "Services", {}},
+      {PQ_FIXTURES_DIR, "QuestHub", {}},
+  };
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pawquest-shot-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   // One case after the other: two virtual servers racing for a display number is flaky.
@@ -34,9 +48,15 @@ TEST(ClientScreenshotTest, FixtureScenesRenderALitViewAndTheHud) {
     std::set<uint32_t> colors;
     for (int i = 0; i < width * height; ++i)
       colors.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
-    stbi_image_free(pixels);
-    // Shading, the grid and the HUD's text give many colours; a failed draw gives one.
+    // Shading, the grid and text give many colours; a failed draw gives one.
     EXPECT_GT(colors.size(), 50u) << c.scene;
+    for (const Probe& p : c.probes) {
+      const unsigned char* px = pixels + (p.y * width + p.x) * 3;
+      EXPECT_NEAR(px[0], p.r, 12) << c.scene << " at " << p.x << "," << p.y;
+      EXPECT_NEAR(px[1], p.g, 12) << c.scene << " at " << p.x << "," << p.y;
+      EXPECT_NEAR(px[2], p.b, 12) << c.scene << " at " << p.x << "," << p.y;
+    }
+    stbi_image_free(pixels);
   }
   std::filesystem::remove_all(dir);
 }
