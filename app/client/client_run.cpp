@@ -61,9 +61,14 @@ struct Window {
 // The developer's line in the top-left corner: which scene, which frame.
 UiShape status_line(World& world, vec2 screen) {
   float size = std::max(12.0f, screen.y / 60.0f);
-  std::string text = world.scenes().current() + "  frame " + std::to_string(world.time().frame()) + "  t " +
-                     std::to_string(static_cast<int>(world.time().time())) + " s";
-  UiShape s{UiShape::Kind::Text, {size * 0.5f, 0.0f}, {0.0f, screen.y - size * 0.3f}, size, {1, 1, 1, 0.7f}, text};
+  std::string text = world.scenes().current() + "  frame " + std::to_string(world.time().frame()) +
+                     "  t " + std::to_string(static_cast<int>(world.time().time())) + " s";
+  UiShape s{UiShape::Kind::Text,
+            {size * 0.5f, 0.0f},
+            {0.0f, screen.y - size * 0.3f},
+            size,
+            {1, 1, 1, 0.7f},
+            text};
   s.centered = false;
   return s;
 }
@@ -85,7 +90,8 @@ int run_client(const ClientOptions& o) {
   Content content(o.content);
   content.load(log);
   std::string scene = start_scene(content, o.scene);
-  if (scene.empty()) return fail("no --scene given and " + o.content + "/scenes has neither MainScene nor Sandbox");
+  if (scene.empty())
+    return fail("no --scene given and " + o.content + "/scenes has neither MainScene nor Sandbox");
 
   std::vector<TimelineEvent> events;
   if (o.timeline) {
@@ -97,7 +103,8 @@ int run_client(const ClientOptions& o) {
     if (!parse_timeline(text.str(), *o.timeline, events, error)) return fail(error);
   }
 
-  std::filesystem::path store_folder = o.store ? std::filesystem::path(*o.store) : default_store_folder();
+  std::filesystem::path store_folder =
+      o.store ? std::filesystem::path(*o.store) : default_store_folder();
   std::unique_ptr<Store> store = open_sqlite_store(store_folder, log);
   if (!store) return fail("cannot open a store in " + store_folder.string());
 
@@ -112,8 +119,9 @@ int run_client(const ClientOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  win.window = SDL_CreateWindow("Paw Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  win.window = SDL_CreateWindow(
+      "Paw Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!win.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   win.gl = SDL_GL_CreateContext(win.window);
   if (!win.gl) return fail(std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError());
@@ -122,7 +130,8 @@ int run_client(const ClientOptions& o) {
   // Declared after the window, so they go while their GL context still exists.
   GlRenderer renderer;
   ImGuiRenderer hud;
-  if (!renderer.init(log) || !hud.init(log, kFont)) return fail("cannot set up drawing (see the log above)");
+  if (!renderer.init(log) || !hud.init(log, kFont))
+    return fail("cannot set up drawing (see the log above)");
 
   // Services the world borrows are declared first so they outlive it
   // (components stop their sounds in on_destroy).
@@ -159,7 +168,8 @@ int run_client(const ClientOptions& o) {
     hud.draw(shapes, screen);
   };
 
-  if (!world.scenes().load_now(scene)) return fail(log.lines().empty() ? "cannot load " + scene : log.lines().back());
+  if (!world.scenes().load_now(scene))
+    return fail(log.lines().empty() ? "cannot load " + scene : log.lines().back());
 
   bool running = true;
   uint64_t last_ticks = SDL_GetPerformanceCounter();
@@ -172,7 +182,8 @@ int run_client(const ClientOptions& o) {
         ui_of(world).set_screen_size(screen);
         devices.set_pixel_scale(win.pixel_scale());
       }
-      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) show_status = !show_status;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat)
+        show_status = !show_status;
       devices.queue(e);
     }
     if (!running) break;
@@ -180,14 +191,16 @@ int run_client(const ClientOptions& o) {
     // stall does not become one huge step.
     uint64_t now = SDL_GetPerformanceCounter();
     if (!scripted)
-      dt = std::min(0.1, static_cast<double>(now - last_ticks) / static_cast<double>(SDL_GetPerformanceFrequency()));
+      dt = std::min(0.1, static_cast<double>(now - last_ticks) /
+                             static_cast<double>(SDL_GetPerformanceFrequency()));
     last_ticks = now;
     world.step(static_cast<float>(dt));
     ++frame;
     bool last = o.frames > 0 && frame >= static_cast<uint64_t>(o.frames);
     if (last && o.screenshot) {
       std::string error;
-      if (!save_framebuffer_png(*o.screenshot, static_cast<int>(screen.x), static_cast<int>(screen.y), error))
+      if (!save_framebuffer_png(*o.screenshot, static_cast<int>(screen.x),
+                                static_cast<int>(screen.y), error))
         return fail(error);
     }
     SDL_GL_SwapWindow(win.window);

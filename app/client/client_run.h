@@ -9,11 +9,11 @@ namespace pq {
 
 struct ClientOptions {
   std::string content = "content";
-  std::string scene;                  // empty: the first of MainScene, Sandbox in the content
-  std::optional<std::string> store;   // none: default_store_folder()
+  std::string scene;                 // empty: the first of MainScene, Sandbox in the content
+  std::optional<std::string> store;  // none: default_store_folder()
   int width = 405;
   int height = 720;
-  int frames = 0;                     // 0: until the window closes or the game quits
+  int frames = 0;  // 0: until the window closes or the game quits
   std::optional<std::string> screenshot;
   std::optional<std::string> timeline;
   uint64_t seed = 1;

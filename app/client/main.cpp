@@ -15,9 +15,11 @@ int main(int argc, char** argv) {
   app.add_option("--store", store, "store folder (default: $XDG_DATA_HOME/pawquest)");
   app.add_option("--width", o.width, "window width")->capture_default_str();
   app.add_option("--height", o.height, "window height")->capture_default_str();
-  app.add_option("--frames", o.frames, "run this many fixed frames, then stop (0: play until closed)")
+  app.add_option("--frames", o.frames,
+                 "run this many fixed frames, then stop (0: play until closed)")
       ->capture_default_str();
-  app.add_option("--screenshot", screenshot, "after the last of --frames, write the window as this PNG");
+  app.add_option("--screenshot", screenshot,
+                 "after the last of --frames, write the window as this PNG");
   app.add_option("--timeline", timeline, "scripted input (the simulator's timeline format)");
   app.add_option("--seed", o.seed, "random seed")->capture_default_str();
   CLI11_PARSE(app, argc, argv);

@@ -47,8 +47,8 @@ TEST(MixerAudioTest, PlaysAndStopsVoicesOnTheDummyDevice) {
   EXPECT_NE(b, 0u);
   EXPECT_NE(a, b);
   mixer.stop(b);
-  mixer.stop(b);     // again: ignored
-  mixer.stop(999);   // never made: ignored
+  mixer.stop(b);    // again: ignored
+  mixer.stop(999);  // never made: ignored
   EXPECT_FALSE(w.log.contains("audio:"));
 }
 

@@ -26,19 +26,23 @@ TEST(ClientScreenshotTest, FixtureScenesRenderALitViewAndTheHud) {
   } cases[] = {
       // The yard's sky is its camera's clear colour; its health bar is red
       // where filled (top-left, 65 % of 160 pixels) and dark past that.
-      {PQ_FIXTURES_DIR "/client", "Yard", {{380, 12, 115, 158, 204}, {60, 49, 230, 51, 64}, {160, 49, 61, 78, 97}}},
+      {PQ_FIXTURES_DIR "/client",
+       "Yard",
+       {{380, 12, 115, 158, 204}, {60, 49, 230, 51, 64}, {160, 49, 61, 78, 97}}},
       {PQ_FIXTURES_DIR "/media", "Services", {}},
       {PQ_FIXTURES_DIR, "QuestHub", {}},
   };
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pawquest-shot-" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pawquest-shot-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   // One case after the other: two virtual servers racing for a display number is flaky.
   for (const Case& c : cases) {
     std::filesystem::path png = dir / (std::string(c.scene) + ".png");
     std::string command = std::string("SDL_AUDIODRIVER=dummy ") + PQ_XVFB_RUN +
-                          " -a -s '-screen 0 1024x768x24' " + PQ_CLIENT_BINARY + " --content '" + c.content +
-                          "' --scene " + c.scene + " --frames 30 --store '" + dir.string() + "' --screenshot '" +
-                          png.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+                          " -a -s '-screen 0 1024x768x24' " + PQ_CLIENT_BINARY + " --content '" +
+                          c.content + "' --scene " + c.scene + " --frames 30 --store '" +
+                          dir.string() + "' --screenshot '" + png.string() + "' > '" +
+                          (dir / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 3);

@@ -67,7 +67,8 @@ TEST_F(SdlInputTest, KeysDriveAxesButtonsAndKeys) {
   EXPECT_TRUE(in.button("Sprint"));
   EXPECT_TRUE(in.key(Key::LeftShift));
 
-  frame({key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_LSHIFT, false), key(SDL_SCANCODE_ESCAPE, true)});
+  frame({key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_LSHIFT, false),
+         key(SDL_SCANCODE_ESCAPE, true)});
   EXPECT_EQ(in.axis("Vertical"), 0.0f);
   EXPECT_EQ(in.axis("Horizontal"), -1.0f);  // still held
   EXPECT_TRUE(in.button("Jump"));
@@ -116,7 +117,8 @@ TEST_F(SdlInputTest, OutsideTheControlsADragLooksAndAClickFires) {
 
   frame({mouse(SDL_MOUSEBUTTONDOWN, 300, 220), mouse(SDL_MOUSEBUTTONUP, 301, 220)});
   EXPECT_TRUE(in.button_down("Fire1"));
-  frame({mouse(SDL_MOUSEBUTTONDOWN, 300, 220, SDL_BUTTON_RIGHT), mouse(SDL_MOUSEBUTTONUP, 300, 220, SDL_BUTTON_RIGHT)});
+  frame({mouse(SDL_MOUSEBUTTONDOWN, 300, 220, SDL_BUTTON_RIGHT),
+         mouse(SDL_MOUSEBUTTONUP, 300, 220, SDL_BUTTON_RIGHT)});
   EXPECT_TRUE(in.button_down("Fire2"));
 }
 

@@ -10,7 +10,9 @@ namespace pq {
 namespace {
 
 // Ads are laid out in phone units: a 360 x 640 screen, scaled to fit.
-float unit_of(vec2 screen) { return std::min(screen.x / 360.0f, screen.y / 640.0f); }
+float unit_of(vec2 screen) {
+  return std::min(screen.x / 360.0f, screen.y / 640.0f);
+}
 
 HouseBannerNetwork* house_banners(World& world) {
   return dynamic_cast<HouseBannerNetwork*>(world.find_service<BannerNetwork>());
@@ -49,18 +51,28 @@ void append_ad_overlay(World& world, std::vector<UiShape>& out) {
   float u = unit_of(screen);
   for (const ScreenRect& r : layout.banners) {
     out.push_back({UiShape::Kind::Rect, r.min, r.max, 0.0f, {0.95f, 0.80f, 0.30f, 1.0f}, {}});
-    out.push_back({UiShape::Kind::Text, r.min, r.max, 18.0f * u, {0.15f, 0.10f, 0.05f, 1.0f}, "Paw Quest Games"});
+    out.push_back({UiShape::Kind::Text,
+                   r.min,
+                   r.max,
+                   18.0f * u,
+                   {0.15f, 0.10f, 0.05f, 1.0f},
+                   "Paw Quest Games"});
   }
   if (!layout.cover) return;
   bool video = false;
   if (auto* videos = house_videos(world)) video = !videos->playing().empty();
   const ScreenRect& c = *layout.cover;
   out.push_back({UiShape::Kind::Rect, c.min, c.max, 0.0f, {0.08f, 0.10f, 0.16f, 0.96f}, {}});
-  out.push_back({UiShape::Kind::Text, c.min, c.max, 30.0f * u, {1.0f, 1.0f, 1.0f, 1.0f},
+  out.push_back({UiShape::Kind::Text,
+                 c.min,
+                 c.max,
+                 30.0f * u,
+                 {1.0f, 1.0f, 1.0f, 1.0f},
                  video ? "House video" : "Our other games"});
   const ScreenRect& x = *layout.close;
   out.push_back({UiShape::Kind::Rect, x.min, x.max, 0.0f, {0.85f, 0.25f, 0.25f, 1.0f}, {}});
-  out.push_back({UiShape::Kind::Text, x.min, x.max, 24.0f * u, {1.0f, 1.0f, 1.0f, 1.0f}, video ? ">>" : "X"});
+  out.push_back(
+      {UiShape::Kind::Text, x.min, x.max, 24.0f * u, {1.0f, 1.0f, 1.0f, 1.0f}, video ? ">>" : "X"});
 }
 
 bool ad_overlay_pointer_down(World& world, vec2 screen_pos) {

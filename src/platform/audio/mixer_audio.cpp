@@ -23,7 +23,9 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
   put16(out, v & 0xffff);
   put16(out, v >> 16);
 }
-void put_tag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void put_tag(std::vector<uint8_t>& out, const char* tag) {
+  out.insert(out.end(), tag, tag + 4);
+}
 
 }  // namespace
 
@@ -73,11 +75,13 @@ MixerAudio::~MixerAudio() {
 bool MixerAudio::open() {
   if (open_) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log_.line(std::string("audio: no sound device (") + SDL_GetError() + "); sounds are only recorded");
+    log_.line(std::string("audio: no sound device (") + SDL_GetError() +
+              "); sounds are only recorded");
     return false;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log_.line(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); sounds are only recorded");
+    log_.line(std::string("audio: cannot open the mixer (") + Mix_GetError() +
+              "); sounds are only recorded");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -93,14 +97,17 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
   const AssetEntry* asset = content_.assets().find(clip);
   if (asset && asset->data.contains("file")) {
     const auto& file = asset->data["file"];
-    std::filesystem::path relative = file.is_string() ? std::filesystem::path(file.get<std::string>()) : "";
+    std::filesystem::path relative =
+        file.is_string() ? std::filesystem::path(file.get<std::string>()) : "";
     bool inside = !relative.empty() && relative.is_relative() &&
-                  std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+                  std::none_of(relative.begin(), relative.end(),
+                               [](const auto& part) { return part == ".."; });
     if (inside) made = Mix_LoadWAV((content_.root() / relative).string().c_str());
     if (!made)
-      log_.once("audio-file:" + clip, "assets.json: audio clip \"" + clip +
-                                          "\": /file: cannot be played (a sound file under the content folder); "
-                                          "playing its placeholder tone");
+      log_.once("audio-file:" + clip,
+                "assets.json: audio clip \"" + clip +
+                    "\": /file: cannot be played (a sound file under the content folder); "
+                    "playing its placeholder tone");
   }
   if (!made) {
     std::vector<uint8_t> wav = placeholder_tone_wav(clip, audio_clip_length(content_, log_, clip));
@@ -116,7 +123,8 @@ VoiceId MixerAudio::start(const SoundRequest& sound) {
   Mix_Chunk* c = chunk(sound.clip);
   if (!c) return 0;
   int channel = Mix_PlayChannel(-1, c, sound.loop ? -1 : 0);
-  if (channel < 0 || channel >= static_cast<int>(channel_voice_.size())) return 0;  // all channels busy
+  if (channel < 0 || channel >= static_cast<int>(channel_voice_.size()))
+    return 0;  // all channels busy
   float volume = std::clamp(sound.volume * sound.source_volume, 0.0f, 1.0f);
   Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
   VoiceId id = next_voice_++;

@@ -13,10 +13,10 @@ namespace pq {
 
 namespace {
 
-constexpr float kDragPixels = 6.0f;     // a click that moves less is not a drag
-constexpr float kLookPerPixel = 0.1f;   // like the look area: canvas units of a 720-high screen
+constexpr float kDragPixels = 6.0f;    // a click that moves less is not a drag
+constexpr float kLookPerPixel = 0.1f;  // like the look area: canvas units of a 720-high screen
 constexpr float kStickDeadZone = 0.2f;
-constexpr float kStickLook = 8.0f;      // look units per second at full right stick
+constexpr float kStickLook = 8.0f;  // look units per second at full right stick
 
 struct KeyBinding {
   SDL_Scancode code;
@@ -25,16 +25,25 @@ struct KeyBinding {
 };
 
 constexpr KeyBinding kKeys[] = {
-    {SDL_SCANCODE_ESCAPE, Key::Escape, nullptr},   {SDL_SCANCODE_AC_BACK, Key::Escape, nullptr},
-    {SDL_SCANCODE_SPACE, Key::Space, "Jump"},      {SDL_SCANCODE_LSHIFT, Key::LeftShift, "Sprint"},
-    {SDL_SCANCODE_RETURN, Key::Return, nullptr},   {SDL_SCANCODE_TAB, Key::Tab, nullptr},
+    {SDL_SCANCODE_ESCAPE, Key::Escape, nullptr},
+    {SDL_SCANCODE_AC_BACK, Key::Escape, nullptr},
+    {SDL_SCANCODE_SPACE, Key::Space, "Jump"},
+    {SDL_SCANCODE_LSHIFT, Key::LeftShift, "Sprint"},
+    {SDL_SCANCODE_RETURN, Key::Return, nullptr},
+    {SDL_SCANCODE_TAB, Key::Tab, nullptr},
     {SDL_SCANCODE_BACKSPACE, Key::Backspace, nullptr},
-    {SDL_SCANCODE_W, Key::W, nullptr},             {SDL_SCANCODE_A, Key::A, nullptr},
-    {SDL_SCANCODE_S, Key::S, nullptr},             {SDL_SCANCODE_D, Key::D, nullptr},
-    {SDL_SCANCODE_Q, Key::Q, nullptr},             {SDL_SCANCODE_E, Key::E, "Eating"},
-    {SDL_SCANCODE_F, Key::F, "Fire1"},             {SDL_SCANCODE_R, Key::R, "Fire2"},
-    {SDL_SCANCODE_C, Key::C, nullptr},             {SDL_SCANCODE_X, Key::X, nullptr},
-    {SDL_SCANCODE_Z, Key::Z, nullptr},             {SDL_SCANCODE_LCTRL, std::nullopt, "Fire1"},
+    {SDL_SCANCODE_W, Key::W, nullptr},
+    {SDL_SCANCODE_A, Key::A, nullptr},
+    {SDL_SCANCODE_S, Key::S, nullptr},
+    {SDL_SCANCODE_D, Key::D, nullptr},
+    {SDL_SCANCODE_Q, Key::Q, nullptr},
+    {SDL_SCANCODE_E, Key::E, "Eating"},
+    {SDL_SCANCODE_F, Key::F, "Fire1"},
+    {SDL_SCANCODE_R, Key::R, "Fire2"},
+    {SDL_SCANCODE_C, Key::C, nullptr},
+    {SDL_SCANCODE_X, Key::X, nullptr},
+    {SDL_SCANCODE_Z, Key::Z, nullptr},
+    {SDL_SCANCODE_LCTRL, std::nullopt, "Fire1"},
 };
 
 struct PadBinding {
@@ -43,9 +52,12 @@ struct PadBinding {
 };
 
 constexpr PadBinding kPad[] = {
-    {SDL_CONTROLLER_BUTTON_A, "Jump"},          {SDL_CONTROLLER_BUTTON_B, "Fire1"},
-    {SDL_CONTROLLER_BUTTON_X, "Fire2"},         {SDL_CONTROLLER_BUTTON_Y, "Eating"},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Sprint"}, {SDL_CONTROLLER_BUTTON_START, nullptr},
+    {SDL_CONTROLLER_BUTTON_A, "Jump"},
+    {SDL_CONTROLLER_BUTTON_B, "Fire1"},
+    {SDL_CONTROLLER_BUTTON_X, "Fire2"},
+    {SDL_CONTROLLER_BUTTON_Y, "Eating"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Sprint"},
+    {SDL_CONTROLLER_BUTTON_START, nullptr},
     {SDL_CONTROLLER_BUTTON_BACK, nullptr},
 };
 
@@ -103,16 +115,20 @@ void SdlInput::handle(World& world, const SDL_Event& e) {
         pointer_down(world, 0, window_to_screen(world, e.button.x, e.button.y), e.button.button);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_move(world, 0, window_to_screen(world, e.motion.x, e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        pointer_move(world, 0, window_to_screen(world, e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID) pointer_up(world, 0, window_to_screen(world, e.button.x, e.button.y));
+      if (e.button.which != SDL_TOUCH_MOUSEID)
+        pointer_up(world, 0, window_to_screen(world, e.button.x, e.button.y));
       break;
     case SDL_FINGERDOWN:
-      pointer_down(world, finger_pointer(e.tfinger.fingerId), finger_to_screen(world, e.tfinger.x, e.tfinger.y), 0);
+      pointer_down(world, finger_pointer(e.tfinger.fingerId),
+                   finger_to_screen(world, e.tfinger.x, e.tfinger.y), 0);
       break;
     case SDL_FINGERMOTION:
-      pointer_move(world, finger_pointer(e.tfinger.fingerId), finger_to_screen(world, e.tfinger.x, e.tfinger.y));
+      pointer_move(world, finger_pointer(e.tfinger.fingerId),
+                   finger_to_screen(world, e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP: {
       int32_t id = finger_pointer(e.tfinger.fingerId);
@@ -227,7 +243,9 @@ void SdlInput::controller_button(World& world, uint8_t button, bool down) {
 }
 
 void SdlInput::write_axes(World& world) {
-  auto held = [&](SDL_Scancode a, SDL_Scancode b) { return held_keys_.count(a) || held_keys_.count(b); };
+  auto held = [&](SDL_Scancode a, SDL_Scancode b) {
+    return held_keys_.count(a) || held_keys_.count(b);
+  };
   vec2 move{0.0f};
   if (held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) move.x += 1.0f;
   if (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT)) move.x -= 1.0f;
@@ -239,8 +257,8 @@ void SdlInput::write_axes(World& world) {
   if (!controllers_.empty()) {
     SDL_GameController* pad = controllers_.begin()->second;
     move += vec2(stick(pad, SDL_CONTROLLER_AXIS_LEFTX), -stick(pad, SDL_CONTROLLER_AXIS_LEFTY));
-    look += vec2(stick(pad, SDL_CONTROLLER_AXIS_RIGHTX), -stick(pad, SDL_CONTROLLER_AXIS_RIGHTY)) * kStickLook *
-            (dt > 0.0f ? dt : 1.0f / 60.0f);
+    look += vec2(stick(pad, SDL_CONTROLLER_AXIS_RIGHTX), -stick(pad, SDL_CONTROLLER_AXIS_RIGHTY)) *
+            kStickLook * (dt > 0.0f ? dt : 1.0f / 60.0f);
   }
   move = glm::clamp(move, vec2(-1.0f), vec2(1.0f));
   auto write = [&](const char* name, float value) {

@@ -73,7 +73,7 @@ class SdlInput {
   int32_t next_finger_pointer_ = 1;
   std::set<SDL_Scancode> held_keys_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-  vec2 look_{0.0f};  // drag in this frame, pixels
+  vec2 look_{0.0f};                       // drag in this frame, pixels
   std::map<std::string, float> written_;  // last value this layer wrote per axis
 };
 

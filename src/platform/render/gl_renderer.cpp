@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -96,7 +98,9 @@ GLuint compile(GLenum kind, const char* source, Log& log) {
   return shader;
 }
 
-GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint uniform(GLuint program, const char* name) {
+  return glGetUniformLocation(program, name);
+}
 
 // Lines every metre over 100 m around the origin, a darker one every 10 m.
 std::vector<SceneVertex> make_grid() {
@@ -140,7 +144,8 @@ View view_of(World& world, float aspect) {
   fov = glm::clamp(fov, 1.0f, 179.0f);
   // Our frame looks along +Z with +X right; GL's eye space looks along -Z.
   glm::mat4 camera_to_world = glm::translate(glm::mat4(1.0f), eye) * glm::mat4_cast(rotation);
-  glm::mat4 view = glm::scale(glm::mat4(1.0f), vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camera_to_world);
+  glm::mat4 view =
+      glm::scale(glm::mat4(1.0f), vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camera_to_world);
   glm::mat4 projection = glm::perspective(glm::radians(fov), aspect, near_clip, v.far_clip);
   v.view_projection = projection * view;
   v.eye = eye;
@@ -177,11 +182,14 @@ bool GlRenderer::init(Log& log) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const GLsizei stride = sizeof(SceneVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(SceneVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(SceneVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(SceneVertex, color)));
   glBindVertexArray(0);
   grid_ = make_grid();
   return true;
@@ -189,8 +197,8 @@ bool GlRenderer::init(Log& log) {
 
 void GlRenderer::upload_and_draw(const std::vector<SceneVertex>& vertices, uint32_t mode) {
   if (vertices.empty()) return;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)), vertices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)),
+               vertices.data(), GL_STREAM_DRAW);
   glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
 }
 
@@ -206,7 +214,8 @@ void GlRenderer::draw(World& world, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
 
   glUseProgram(program_);
-  glUniformMatrix4fv(uniform(program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(v.view_projection));
+  glUniformMatrix4fv(uniform(program_, "u_view_projection"), 1, GL_FALSE,
+                     glm::value_ptr(v.view_projection));
   glUniform3fv(uniform(program_, "u_eye"), 1, glm::value_ptr(v.eye));
   glUniform3f(uniform(program_, "u_fog_color"), v.clear.r, v.clear.g, v.clear.b);
   glUniform1f(uniform(program_, "u_fog_far"), std::min(v.far_clip, 120.0f));

@@ -9,7 +9,8 @@
 
 namespace pq {
 
-bool save_framebuffer_png(const std::filesystem::path& file, int width, int height, std::string& error) {
+bool save_framebuffer_png(const std::filesystem::path& file, int width, int height,
+                          std::string& error) {
   if (width <= 0 || height <= 0) {
     error = "nothing to capture: the window has no size";
     return false;

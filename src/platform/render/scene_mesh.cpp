@@ -122,7 +122,9 @@ void particles(const ParticleEffect& effect, std::vector<SceneVertex>& out) {
 vec4 color_of_name(std::string_view name) {
   uint32_t h = 2166136261u;  // FNV-1a
   for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  auto channel = [&](int shift) { return 0.35f + 0.6f * static_cast<float>((h >> shift) & 0xff) / 255.0f; };
+  auto channel = [&](int shift) {
+    return 0.35f + 0.6f * static_cast<float>((h >> shift) & 0xff) / 255.0f;
+  };
   return {channel(0), channel(8), channel(16), 1.0f};
 }
 
@@ -143,7 +145,7 @@ void build_scene_mesh(World& world, SceneMesh& out) {
   }
   for (Collider* c : world.find_objects_of_type<Collider>()) {
     if (!c->enabled()) continue;
-    vec4 color = c->is_trigger ? kTriggerColor
+    vec4 color = c->is_trigger                            ? kTriggerColor
                  : c->object().get_component<RigidBody>() ? kBodyColor
                                                           : kStaticColor;
     append_shape(c->world_shape(), color, c->is_trigger ? out.translucent : out.opaque);

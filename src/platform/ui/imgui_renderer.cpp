@@ -55,7 +55,9 @@ GLuint compile(GLenum kind, const char* source, Log& log) {
   return shader;
 }
 
-ImU32 packed(vec4 c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImU32 packed(vec4 c) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
 
 }  // namespace
 
@@ -116,11 +118,14 @@ bool ImGuiRenderer::init(Log& log, const std::filesystem::path& font_file) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   const GLsizei stride = sizeof(ImDrawVert);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
   glBindVertexArray(0);
   return true;
 }
@@ -149,11 +154,14 @@ void ImGuiRenderer::draw(const std::vector<UiShape>& shapes, vec2 screen) {
       case UiShape::Kind::Text: {
         // Centred in its box, wrapped to its width (a box of no width does not wrap).
         float wrap = s.max.x - s.min.x;
-        ImVec2 size = font_->CalcTextSizeA(s.size, FLT_MAX, wrap > 0.0f ? wrap : 0.0f, s.text.c_str());
+        ImVec2 size =
+            font_->CalcTextSizeA(s.size, FLT_MAX, wrap > 0.0f ? wrap : 0.0f, s.text.c_str());
         vec2 center = (s.min + s.max) * 0.5f;
-        ImVec2 top_left = s.centered ? ImVec2(center.x - size.x * 0.5f, screen.y - center.y - size.y * 0.5f)
-                                     : at({s.min.x, s.max.y});
-        list->AddText(font_, s.size, top_left, packed(s.color), s.text.c_str(), nullptr, wrap > 0.0f ? wrap : 0.0f);
+        ImVec2 top_left =
+            s.centered ? ImVec2(center.x - size.x * 0.5f, screen.y - center.y - size.y * 0.5f)
+                       : at({s.min.x, s.max.y});
+        list->AddText(font_, s.size, top_left, packed(s.color), s.text.c_str(), nullptr,
+                      wrap > 0.0f ? wrap : 0.0f);
         break;
       }
     }
@@ -179,9 +187,11 @@ void ImGuiRenderer::render(const ImDrawData& data, vec2 screen) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList* list = data.CmdLists[n];
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
                  list->VtxBuffer.Data, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
                  list->IdxBuffer.Data, GL_STREAM_DRAW);
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
       if (cmd.UserCallback) continue;  // we add none

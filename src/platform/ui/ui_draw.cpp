@@ -27,7 +27,9 @@ struct Frame {
   float alpha = 1.0f;
 };
 
-vec4 faded(vec4 c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+vec4 faded(vec4 c, float alpha) {
+  return {c.r, c.g, c.b, c.a * alpha};
+}
 
 class Builder {
  public:
@@ -67,19 +69,23 @@ class Builder {
     if (auto* j = o.get_component<Joystick>(); j && j->enabled()) {
       float radius = std::min(f.rect.size().x, f.rect.size().y) * 0.5f;
       circle(UiShape::Kind::Ring, f.rect.center(), radius, faded(kRing, f.alpha));
-      circle(UiShape::Kind::Circle, f.rect.center() + j->value * radius, radius * 0.35f, faded(kKnob, f.alpha));
+      circle(UiShape::Kind::Circle, f.rect.center() + j->value * radius, radius * 0.35f,
+             faded(kKnob, f.alpha));
     }
     if (auto* t = o.get_component<TouchButton>(); t && t->enabled() && !has_image) {
       float radius = std::min(f.rect.size().x, f.rect.size().y) * 0.5f;
-      circle(UiShape::Kind::Circle, f.rect.center(), radius, faded(t->held ? kKnob : kPanel, f.alpha));
+      circle(UiShape::Kind::Circle, f.rect.center(), radius,
+             faded(t->held ? kKnob : kPanel, f.alpha));
       text(f.rect, t->button, 24.0f * f.scale, faded(vec4(1.0f), f.alpha));
     }
     if (auto* d = o.get_component<Dropdown>(); d && d->enabled()) {
       if (!has_image) rect(f.rect, faded(kPanel, f.alpha));
-      if (const std::string* option = d->selected_option()) text(f.rect, *option, 28.0f * f.scale, faded(vec4(1.0f), f.alpha));
+      if (const std::string* option = d->selected_option())
+        text(f.rect, *option, 28.0f * f.scale, faded(vec4(1.0f), f.alpha));
     }
     if (auto* l = o.get_component<Label>(); l && l->enabled() && !l->text.empty())
-      text(f.rect, l->rich ? strip_markup(l->text) : l->text, l->font_size * f.scale, faded(l->color, f.alpha));
+      text(f.rect, l->rich ? strip_markup(l->text) : l->text, l->font_size * f.scale,
+           faded(l->color, f.alpha));
   }
 
   void rect(const ScreenRect& r, vec4 color) {

@@ -32,7 +32,8 @@ struct AdOverlayTest : ::testing::Test {
 
 TEST_F(AdOverlayTest, ShownBannersSitAtTheTopAndTakeTheirTouches) {
   AdBanner top = banners.create_banner("unit", BannerSize::standard, BannerPosition::top);
-  AdBanner corner = banners.create_banner("unit", BannerSize::medium_rectangle, BannerPosition::top_left);
+  AdBanner corner =
+      banners.create_banner("unit", BannerSize::medium_rectangle, BannerPosition::top_left);
   banners.load(top, AdRequest{});
   banners.load(corner, AdRequest{});
   EXPECT_TRUE(layout().banners.empty());  // not loaded yet

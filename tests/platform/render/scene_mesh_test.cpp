@@ -77,7 +77,8 @@ TEST(SceneMeshTest, EachDrawableLandsWhereItsShapeIs) {
          o.set_active(false);
        },
        false, std::nullopt},
-      {"disabled renderer", [](GameObject& o) { o.add_component<MeshRenderer>()->hide(); }, false, std::nullopt},
+      {"disabled renderer", [](GameObject& o) { o.add_component<MeshRenderer>()->hide(); }, false,
+       std::nullopt},
       {"mesh toggled off",
        [](GameObject& o) {
          o.add_component<MeshRenderer>();

@@ -71,7 +71,7 @@ TEST_F(UiDrawTest, GroupsFadeHiddenThingsVanishAndHigherCanvasesDrawLast) {
   GameObject* popup = w.world->create_object("Popup");
   popup->add_component<Canvas>()->sort_order = 5;
   w.world->create_object("Panel", popup)->add_component<Rect>();
-  auto* button = popup->child(0)->add_component<Button>();
+  popup->child(0)->add_component<Button>();
   hud->get_component<Canvas>()->sort_order = 1;
   shapes = draw();
   ASSERT_EQ(shapes.size(), 2u);
@@ -81,7 +81,6 @@ TEST_F(UiDrawTest, GroupsFadeHiddenThingsVanishAndHigherCanvasesDrawLast) {
   // World-space canvases are not drawn on the screen.
   popup->get_component<Canvas>()->world_space = true;
   EXPECT_EQ(draw().size(), 1u);
-  (void)button;
 }
 
 TEST_F(UiDrawTest, JoystickKnobFollowsItsValue) {
@@ -101,7 +100,8 @@ TEST(StripMarkupTest, RemovesTagsAndKeepsLoneBrackets) {
   struct Case {
     const char* in;
     const char* out;
-  } cases[] = {{"<b>Hi</b>", "Hi"}, {"<size=40>3</size> fish", "3 fish"}, {"a < b", "a < b"}, {"", ""}};
+  } cases[] = {
+      {"<b>Hi</b>", "Hi"}, {"<size=40>3</size> fish", "3 fish"}, {"a < b", "a < b"}, {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(strip_markup(c.in), c.out) << c.in;
 }
 
