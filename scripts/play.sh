@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and plays. Until the desktop client lands, "playing" is the
-# headless simulator on the gameplay scene; its dump goes to standard output.
+# Sets up (with the client's packages), builds and plays in a desktop window.
+# Arguments go to the client, e.g. scripts/play.sh --scene Sandbox; without
+# --scene it starts MainScene, else Sandbox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+PAWQUEST_CLIENT=1 scripts/setup.sh
 cmake --preset release
 cmake --build --preset release
-exec build/release/app/sim/pawquest-sim --content content --scene "${1:-MainScene}" --duration 5 "${@:2}"
+exec build/release/app/client/pawquest --content content "$@"

@@ -1,0 +1,34 @@
+// pawquest: the desktop client. Flags, controls and what it draws: docs/client.md.
+
+#include <CLI/CLI.hpp>
+
+#include "client/client_run.h"
+
+int main(int argc, char** argv) {
+  pq::ClientOptions o;
+  std::string store;
+  std::string screenshot;
+  std::string timeline;
+  CLI::App app{"Paw Quest"};
+  app.add_option("--content", o.content, "content folder")->capture_default_str();
+  app.add_option("--scene", o.scene, "scene to start (default: MainScene, else Sandbox)");
+  app.add_option("--store", store, "store folder (default: $XDG_DATA_HOME/pawquest)");
+  app.add_option("--width", o.width, "window width")->capture_default_str();
+  app.add_option("--height", o.height, "window height")->capture_default_str();
+  app.add_option("--frames", o.frames,
+                 "run this many fixed frames, then stop (0: play until closed)")
+      ->capture_default_str();
+  app.add_option("--screenshot", screenshot,
+                 "after the last of --frames, write the window as this PNG");
+  app.add_option("--timeline", timeline, "scripted input (the simulator's timeline format)");
+  app.add_option("--seed", o.seed, "random seed")->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+  if (!store.empty()) o.store = store;
+  if (!screenshot.empty()) o.screenshot = screenshot;
+  if (!timeline.empty()) o.timeline = timeline;
+  if (o.screenshot && o.frames <= 0) {
+    std::fprintf(stderr, "pawquest: --screenshot needs --frames N\n");
+    return 2;
+  }
+  return pq::run_client(o);
+}
