@@ -70,6 +70,8 @@ void FoodFamily::Pick() {
   GameObject* item = current_item(*gm);
   if (!item) return;
   if (!before_pick(*gm)) return;
+  // Carried remains must not vanish 41 s later, whichever button's target took the press.
+  if (auto* remains = item->get_component<pick_drop_eat>()) remains->cancel_waits();
   GameObject* carry = gm->pickpoint.get();
   if (!carry) return log_config(*this, "pickpoint", "GameManager.pickpoint is not set");
   item->set_position(carry->position());
@@ -142,10 +144,7 @@ void pick_drop_eat::cancel_waits() {
 }
 
 bool pick_drop_eat::before_pick(GameManager& gm) {
-  // The press may reach any remains; the ones being picked are the current item.
   cancel_waits();
-  GameObject* item = gm.EnemyDeathBody.get();
-  if (auto* picked = item ? item->get_component<pick_drop_eat>() : nullptr) picked->cancel_waits();
   return play_on_cat_model(*this, gm, "DrinkShort");
 }
 

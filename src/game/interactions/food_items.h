@@ -109,6 +109,8 @@ class pick_drop_eat : public FoodFamily {
   // Starts one more removal wait.
   void destory();
   Routine justwait();
+  // Ends every removal wait pending on these remains.
+  void cancel_waits();
 
   static void reflect(TypeBuilder<pick_drop_eat>& t);
 
@@ -119,7 +121,6 @@ class pick_drop_eat : public FoodFamily {
   bool before_pick(GameManager& gm) override;
 
  private:
-  void cancel_waits();
   std::vector<RoutineId> waits_;
 };
 
