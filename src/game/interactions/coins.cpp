@@ -16,7 +16,8 @@ namespace pq {
 
 void coins::update() {
   // Per frame, not per second: the spin follows the frame rate.
-  object().set_local_rotation(object().local_rotation() * euler_degrees({0.0f, kSpinPerFrame, 0.0f}));
+  object().set_local_rotation(object().local_rotation() *
+                              euler_degrees({0.0f, kSpinPerFrame, 0.0f}));
 }
 
 void coins::on_trigger_enter(GameObject& other) {
@@ -29,7 +30,8 @@ void coins::on_trigger_enter(GameObject& other) {
   QuestGame* quest = hub_quest(*this, *gm);
   if (!quest) return;
   quest->RemaningFood(food_code::coin);
-  respawn_at_random_spot(*this, gm->coin_no_of_position, gm->coin_Currunt_pos, "GameManager.coin_no_of_position");
+  respawn_at_random_spot(*this, gm->coin_no_of_position, gm->coin_Currunt_pos,
+                         "GameManager.coin_no_of_position");
 }
 
 // ---------------------------------------------------------------------------
@@ -50,7 +52,11 @@ void ScoreProp::on_trigger_enter(GameObject& other) {
   if (sound_on(*this)) play_source(*this, gm->health_pick.get(), "GameManager.health_pick");
 }
 
-int32_t AddForce::quest_code() const { return points_code::football; }
-int32_t AddForce_for_destruction::quest_code() const { return points_code::house; }
+int32_t AddForce::quest_code() const {
+  return points_code::football;
+}
+int32_t AddForce_for_destruction::quest_code() const {
+  return points_code::house;
+}
 
 }  // namespace pq

@@ -52,8 +52,10 @@ void unlisten(Component& owner, Button& button) {
 void DirectionCheckpoint::on_trigger_enter(GameObject& other) {
   if (!other.compare_tag("Player")) return;
   if (!remember_cat(*this, other, Player, mainModel)) return;
-  if (Button* button = ActionButton.get()) listen(*this, *button);
-  else CheckPointTask();
+  if (Button* button = ActionButton.get())
+    listen(*this, *button);
+  else
+    CheckPointTask();
 }
 
 void DirectionCheckpoint::on_trigger_exit(GameObject& other) {
@@ -80,7 +82,8 @@ bool DirectionCheckpoint::light_cat_canvas(GameManager& gm) {
   GameObject* bar = first ? first->child(0) : nullptr;
   Image* image = bar ? bar->get_component<Image>() : nullptr;
   if (!image) {
-    log_config(*this, "PlayerCanvas.image", "PlayerCanvas has no image on the first child of its first child");
+    log_config(*this, "PlayerCanvas.image",
+               "PlayerCanvas has no image on the first child of its first child");
     return false;
   }
   image->color = kDrinkBlue;
@@ -140,7 +143,8 @@ void DirectionCheckpoint::CheckPointTask() {
   }
   if (!NextParticle) {
     auto* trigger = gm->object().get_component<TriggerScript>();
-    if (!trigger) return log_config(*this, "TriggerScript", "no TriggerScript on the GameManager's object");
+    if (!trigger)
+      return log_config(*this, "TriggerScript", "no TriggerScript on the GameManager's object");
     trigger->StayinParking();
     world().destroy(&object(), kRemoveAfter);
     return;
@@ -149,7 +153,9 @@ void DirectionCheckpoint::CheckPointTask() {
   if (EatSound && plain) play_sound();  // a second time, at the same moment
 }
 
-void DirectionCheckpoint::ItemChange() { switch_objects(*this, OnItems, "OnItems", OffItems, "OffItems"); }
+void DirectionCheckpoint::ItemChange() {
+  switch_objects(*this, OnItems, "OnItems", OffItems, "OffItems");
+}
 
 void DirectionCheckpoint::reflect(TypeBuilder<DirectionCheckpoint>& t) {
   t.field("Eating", &DirectionCheckpoint::Eating)
@@ -196,7 +202,8 @@ void DeatBodyPick::CheckPointTask() {
   if (!gm) return;
   const auto& shown = gm->DeathBodyObject;
   if (shown.size() < 2 || !shown[0] || !shown[1])
-    return log_config(*this, "DeathBodyObject", "GameManager.DeathBodyObject needs two set entries");
+    return log_config(*this, "DeathBodyObject",
+                      "GameManager.DeathBodyObject needs two set entries");
   shown[0]->set_active(true);
   shown[1]->set_active(true);
   if (GameObject* item = gm->EnemyDeathBody.get()) item->set_active(false);

@@ -18,7 +18,9 @@ constexpr int32_t kNoReport = -1;
 // ---------------------------------------------------------------------------
 // The family
 
-GameObject* FoodFamily::current_item(GameManager& gm) { return gm.EnemyDeathBody.get(); }
+GameObject* FoodFamily::current_item(GameManager& gm) {
+  return gm.EnemyDeathBody.get();
+}
 
 void FoodFamily::on_trigger_stay(GameObject& other) {
   if (!other.compare_tag("Player")) return;
@@ -105,26 +107,50 @@ void FoodFamily::ShowGameGUI() {
 // ---------------------------------------------------------------------------
 // Food kinds
 
-GameManager* FoodKind::manager() { return need_hub(*this, GM); }
+GameManager* FoodKind::manager() {
+  return need_hub(*this, GM);
+}
 
-FoodFamily::Meal food_collector::meal() const { return {food_code::meat, 0.2f}; }
-FoodFamily::Meal food_collector_apple::meal() const { return {food_code::apple, 0.1f}; }
-FoodFamily::Meal food_collector_mashroom::meal() const { return {food_code::mushroom, 0.1f}; }
+FoodFamily::Meal food_collector::meal() const {
+  return {food_code::meat, 0.2f};
+}
+FoodFamily::Meal food_collector_apple::meal() const {
+  return {food_code::apple, 0.1f};
+}
+FoodFamily::Meal food_collector_mashroom::meal() const {
+  return {food_code::mushroom, 0.1f};
+}
 
-void food_collector::reflect(TypeBuilder<food_collector>& t) { reflect_kind(t); }
-void food_collector_apple::reflect(TypeBuilder<food_collector_apple>& t) { reflect_kind(t); }
-void food_collector_mashroom::reflect(TypeBuilder<food_collector_mashroom>& t) { reflect_kind(t); }
+void food_collector::reflect(TypeBuilder<food_collector>& t) {
+  reflect_kind(t);
+}
+void food_collector_apple::reflect(TypeBuilder<food_collector_apple>& t) {
+  reflect_kind(t);
+}
+void food_collector_mashroom::reflect(TypeBuilder<food_collector_mashroom>& t) {
+  reflect_kind(t);
+}
 
 // ---------------------------------------------------------------------------
 // Remains
 
-GameManager* pick_drop_eat::manager() { return live_hub(*this); }
-Button* pick_drop_eat::eat_button(GameManager& gm) { return gm.eat_btn.get(); }
-FoodFamily::Meal pick_drop_eat::meal() const { return {kNoReport, 0.2f}; }
+GameManager* pick_drop_eat::manager() {
+  return live_hub(*this);
+}
+Button* pick_drop_eat::eat_button(GameManager& gm) {
+  return gm.eat_btn.get();
+}
+FoodFamily::Meal pick_drop_eat::meal() const {
+  return {kNoReport, 0.2f};
+}
 
-void pick_drop_eat::start() { destory(); }
+void pick_drop_eat::start() {
+  destory();
+}
 
-void pick_drop_eat::destory() { waits_.push_back(start_routine(justwait())); }
+void pick_drop_eat::destory() {
+  waits_.push_back(start_routine(justwait()));
+}
 
 Routine pick_drop_eat::justwait() {
   co_await wait_seconds(kRemovalWait);

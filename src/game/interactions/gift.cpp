@@ -17,7 +17,9 @@ void gift_pick_drop::on_trigger_stay(GameObject& other) {
   if (other.compare_tag("Player")) set_object_active(*this, pic_btn.get(), true, "pic_btn");
 }
 
-void gift_pick_drop::on_trigger_exit(GameObject&) { set_object_active(*this, pic_btn.get(), false, "pic_btn"); }
+void gift_pick_drop::on_trigger_exit(GameObject&) {
+  set_object_active(*this, pic_btn.get(), false, "pic_btn");
+}
 
 void gift_pick_drop::Pick() {
   GameManager* gm = live_hub(*this);
@@ -80,7 +82,9 @@ void for_pick_true::on_trigger_stay(GameObject& other) {
 }
 
 // Any collider leaving clears it; the cat's next stay sets it again.
-void for_pick_true::on_trigger_exit(GameObject&) { gift_pick_drop::pick = false; }
+void for_pick_true::on_trigger_exit(GameObject&) {
+  gift_pick_drop::pick = false;
+}
 
 bool switch_objects(const Component& owner, const std::vector<ObjectRef>& on, const char* on_field,
                     const std::vector<ObjectRef>& off, const char* off_field) {
@@ -95,7 +99,8 @@ bool switch_objects(const Component& owner, const std::vector<ObjectRef>& on, co
 }
 
 void house_object::on_trigger_enter(GameObject& other) {
-  if (other.compare_tag("Player")) switch_objects(*this, Onobjects, "Onobjects", Offobjects, "Offobjects");
+  if (other.compare_tag("Player"))
+    switch_objects(*this, Onobjects, "Onobjects", Offobjects, "Offobjects");
 }
 
 void house_object::reflect(TypeBuilder<house_object>& t) {

@@ -19,7 +19,9 @@ void log_config(const Component& owner, const std::string& key, const std::strin
   owner.world().log().once(type + "." + key + "@" + path, type + " (" + path + "): " + what);
 }
 
-bool sound_on(const Component& owner) { return owner.world().store().get_int(keys::Sound) == 0; }
+bool sound_on(const Component& owner) {
+  return owner.world().store().get_int(keys::Sound) == 0;
+}
 
 GameManager* need_hub(const Component& owner, const Ref<GameManager>& GM) {
   GameManager* gm = GM.get();
@@ -47,8 +49,11 @@ PlayerHealthBehaviour* cat_health(const Component& owner, GameManager& gm) {
 
 GameObject* cat_model(const Component& owner, GameManager& gm) {
   auto* active = gm.object().get_component<PlayerActive>();
-  GameObject* model = active && !active->PlayerModel.empty() ? active->PlayerModel[0].get() : nullptr;
-  if (!model) log_config(owner, "cat_model", "no PlayerActive with a PlayerModel entry 0 on the GameManager's object");
+  GameObject* model =
+      active && !active->PlayerModel.empty() ? active->PlayerModel[0].get() : nullptr;
+  if (!model)
+    log_config(owner, "cat_model",
+               "no PlayerActive with a PlayerModel entry 0 on the GameManager's object");
   return model;
 }
 

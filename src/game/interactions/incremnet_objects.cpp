@@ -24,7 +24,8 @@ void incremnet_objects::collect_health() {
   QuestGame* quest = hub_quest(*this, *gm);
   if (!quest) return;
   quest->RemaningFood(food_code::milk);
-  if (sound_on(*this) && !play_source(*this, gm->health_pick.get(), "GameManager.health_pick")) return;
+  if (sound_on(*this) && !play_source(*this, gm->health_pick.get(), "GameManager.health_pick"))
+    return;
   // Without a spot the pickup stays where it is (and heals nothing), rather
   // than vanishing for good.
   if (!respawn_at_random_spot(*this, no_of_position, Currunt_pos, "no_of_position")) return;
@@ -65,7 +66,8 @@ void incremnet_objects::reflect(TypeBuilder<incremnet_objects>& t) {
       .field("water_btn", &incremnet_objects::water_btn)
       .field("no_of_position", &incremnet_objects::no_of_position)
       .field("Currunt_pos", &incremnet_objects::Currunt_pos);
-  t.method("drink", &incremnet_objects::drink).method("ShowGameGUI", &incremnet_objects::ShowGameGUI);
+  t.method("drink", &incremnet_objects::drink)
+      .method("ShowGameGUI", &incremnet_objects::ShowGameGUI);
 }
 
 }  // namespace pq

@@ -17,8 +17,9 @@ bool respawn_at_random_spot(Component& owner, const std::vector<ObjectRef>& spot
   int32_t drawn = world.random().range(0, static_cast<int>(spots.size()));
   GameObject* spot = spots[static_cast<size_t>(drawn)].get();
   if (!spot) {
-    log_config(owner, std::string(field) + "." + std::to_string(drawn),
-               std::string(field) + " entry " + std::to_string(drawn) + " is not set; the pickup stays");
+    log_config(
+        owner, std::string(field) + "." + std::to_string(drawn),
+        std::string(field) + " entry " + std::to_string(drawn) + " is not set; the pickup stays");
     return false;
   }
   chosen = drawn;  // before copying, so the copy carries it

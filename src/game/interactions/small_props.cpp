@@ -7,13 +7,21 @@
 
 namespace pq {
 
-void deadbody_destroy::start() { world().destroy(&object(), kLifetime); }
+void deadbody_destroy::start() {
+  world().destroy(&object(), kLifetime);
+}
 
-void destroy_object::start() { world().destroy(&object(), kLifetime); }
+void destroy_object::start() {
+  world().destroy(&object(), kLifetime);
+}
 
-void AfterSomeSeconds::start() { invoke("OffAfterFewSeconds", kDelay); }
+void AfterSomeSeconds::start() {
+  invoke("OffAfterFewSeconds", kDelay);
+}
 
-void AfterSomeSeconds::OffAfterFewSeconds() { world().destroy(&object()); }
+void AfterSomeSeconds::OffAfterFewSeconds() {
+  world().destroy(&object());
+}
 
 void AfterSomeSeconds::reflect(TypeBuilder<AfterSomeSeconds>& t) {
   t.method("OffAfterFewSeconds", &AfterSomeSeconds::OffAfterFewSeconds);
@@ -36,7 +44,8 @@ void UIAnim::start() {
   for (size_t i = 0; i < Button.size(); ++i) {
     Rect* button = Button[i].get();
     if (!button) {
-      log_config(*this, "Button." + std::to_string(i), "Button entry " + std::to_string(i) + " is not set");
+      log_config(*this, "Button." + std::to_string(i),
+                 "Button entry " + std::to_string(i) + " is not set");
       return;
     }
     button->tween_anchored_position({0.0f, 0.0f}, ButtonTime);

@@ -1,7 +1,7 @@
 #include "game/interactions/direction_checkpoint.h"
 #include "meadow.h"
-#include "platform/physics/character_controller.h"
 #include "platform/anim/clip_player.h"
+#include "platform/physics/character_controller.h"
 
 namespace pq::test {
 namespace {
@@ -114,7 +114,8 @@ TEST(CheckpointTest, ARemainsZoneNeedsTwoObjectsToShow) {
   EXPECT_FALSE(m.shown("Bones/A"));
   EXPECT_TRUE(m.at("Food").active_self());
   EXPECT_FALSE(m.gone("BodyZone"));
-  EXPECT_TRUE(m.logged("DeatBodyPick (BodyZone): GameManager.DeathBodyObject needs two set entries"));
+  EXPECT_TRUE(
+      m.logged("DeatBodyPick (BodyZone): GameManager.DeathBodyObject needs two set entries"));
 }
 
 }  // namespace

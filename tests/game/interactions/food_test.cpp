@@ -114,7 +114,8 @@ TEST(FoodTest, PickCarriesDropLeavesBehindAndEatTakesWhatIsCarried) {
 
 TEST(FoodTest, WithoutACurrentItemTheButtonsDoNothing) {
   Meadow m;
-  for (const char* b : {"UI/FoodEat", "UI/Pick", "UI/Drop", "UI/Eat"}) m.on<Button>(b).object().set_active(true);
+  for (const char* b : {"UI/FoodEat", "UI/Pick", "UI/Drop", "UI/Eat"})
+    m.on<Button>(b).object().set_active(true);
   m.cat().hunger = 50.0f;
   for (const char* b : {"UI/FoodEat", "UI/Pick", "UI/Drop", "UI/Eat"}) m.press(b);
   EXPECT_FLOAT_EQ(m.cat().hunger, 50.0f);
@@ -152,8 +153,10 @@ TEST(FoodTest, PickedOrEatenRemainsNeverRunTheirRemoval) {
     auto& remains = m.on<pick_drop_eat>("Remains");
     remains.destory();  // a second wait pending on the same remains
     m.walk_to("Remains");
-    if (eat) m.press("UI/Eat");
-    else m.press("UI/Pick");  // the shared button's target is a food item
+    if (eat)
+      m.press("UI/Eat");
+    else
+      m.press("UI/Pick");  // the shared button's target is a food item
     m.walk_to("Mushroom");
     m.seconds(42);
     EXPECT_TRUE(m.at("Mushroom").active_self());

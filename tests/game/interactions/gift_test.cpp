@@ -1,4 +1,5 @@
 #include "game/interactions/gift.h"
+
 #include "game/quest/arow.h"
 #include "meadow.h"
 #include "platform/physics/character_controller.h"

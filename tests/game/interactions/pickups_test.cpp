@@ -100,8 +100,9 @@ TEST(HealthPickupTest, WithoutSpotsThePickupStaysAndTheFaultIsLoggedOnce) {
   }
   EXPECT_FALSE(m.gone("Health"));
   EXPECT_FLOAT_EQ(m.cat().health, 50.0f);
-  auto n = std::count_if(m.log.lines().begin(), m.log.lines().end(),
-                         [](const std::string& l) { return l.find("no_of_position is empty") != std::string::npos; });
+  auto n = std::count_if(m.log.lines().begin(), m.log.lines().end(), [](const std::string& l) {
+    return l.find("no_of_position is empty") != std::string::npos;
+  });
   EXPECT_EQ(n, 1);
   EXPECT_TRUE(m.logged("incremnet_objects (Health)"));
 }
