@@ -1,0 +1,99 @@
+#include "game/interactions/hub_access.h"
+
+#include "game/core/keys.h"
+#include "game/player/player_active.h"
+#include "game/player/player_health_behaviour.h"
+#include "game/quest/quest_game.h"
+#include "game/scene/game_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/runtime/world.h"
+#include "platform/store/store.h"
+#include "platform/ui/button.h"
+
+namespace pq {
+
+void log_config(const Component& owner, const std::string& key, const std::string& what) {
+  const std::string type = owner.type_info().name;
+  const std::string path = owner.object().path();
+  owner.world().log().once(type + "." + key + "@" + path, type + " (" + path + "): " + what);
+}
+
+bool sound_on(const Component& owner) {
+  return owner.world().store().get_int(keys::Sound) == 0;
+}
+
+GameManager* need_hub(const Component& owner, const Ref<GameManager>& GM) {
+  GameManager* gm = GM.get();
+  if (!gm) log_config(owner, "GM", "GM is not set");
+  return gm;
+}
+
+GameManager* live_hub(const Component& owner) {
+  GameManager* gm = GameManager::Instance.get();
+  if (!gm) log_config(owner, "GameManager", "no GameManager in the scene");
+  return gm;
+}
+
+QuestGame* hub_quest(const Component& owner, GameManager& gm) {
+  auto* quest = gm.object().get_component<QuestGame>();
+  if (!quest) log_config(owner, "QuestGame", "no QuestGame on the GameManager's object");
+  return quest;
+}
+
+PlayerHealthBehaviour* cat_health(const Component& owner, GameManager& gm) {
+  auto* health = gm.Player ? gm.Player->get_component<PlayerHealthBehaviour>() : nullptr;
+  if (!health) log_config(owner, "cat_health", "GameManager's Player has no PlayerHealthBehaviour");
+  return health;
+}
+
+GameObject* cat_model(const Component& owner, GameManager& gm) {
+  auto* active = gm.object().get_component<PlayerActive>();
+  GameObject* model =
+      active && !active->PlayerModel.empty() ? active->PlayerModel[0].get() : nullptr;
+  if (!model)
+    log_config(owner, "cat_model",
+               "no PlayerActive with a PlayerModel entry 0 on the GameManager's object");
+  return model;
+}
+
+bool play_on_cat_model(const Component& owner, GameManager& gm, const std::string& state) {
+  GameObject* model = cat_model(owner, gm);
+  if (!model) return false;
+  auto* animator = model->get_component<Animator>();
+  if (!animator) {
+    log_config(owner, "cat_animator", "the cat model " + model->path() + " has no Animator");
+    return false;
+  }
+  animator->play(state);
+  return true;
+}
+
+bool show_button(const Component& owner, Button* button, bool show, const char* field) {
+  return set_object_active(owner, button ? &button->object() : nullptr, show, field);
+}
+
+bool set_object_active(const Component& owner, GameObject* target, bool active, const char* field) {
+  if (!target) {
+    log_config(owner, field, std::string(field) + " is not set");
+    return false;
+  }
+  target->set_active(active);
+  return true;
+}
+
+bool play_source(const Component& owner, AudioSource* source, const char* field) {
+  if (!source) {
+    log_config(owner, field, std::string(field) + " is not set");
+    return false;
+  }
+  source->play();
+  return true;
+}
+
+void add_stored_exp(const Component& owner, float amount) {
+  Store& store = owner.world().store();
+  store.set_float(keys::currunt_exp__bar, store.get_float(keys::currunt_exp__bar) + amount);
+}
+
+}  // namespace pq
