@@ -135,6 +135,16 @@ void append_shape(const ShapePart& part, vec4 color, std::vector<SceneVertex>& o
     round(part, color, out);
 }
 
+// Colliders and controllers stand in for objects that have no visible mesh of
+// their own (or, for a controller, in their model children).
+bool shows_mesh(const GameObject& o, bool with_children) {
+  if (auto* r = o.get_component<MeshRenderer>(); r && r->visible() && !mesh_hidden(o)) return true;
+  if (with_children)
+    for (auto* k : o.children())
+      if (k->active_in_hierarchy() && shows_mesh(*k, true)) return true;
+  return false;
+}
+
 void build_scene_mesh(World& world, SceneMesh& out) {
   out.clear();
   for (MeshRenderer* r : world.find_objects_of_type<MeshRenderer>()) {
@@ -144,14 +154,14 @@ void build_scene_mesh(World& world, SceneMesh& out) {
     append_shape(place(part, o.position(), o.rotation()), renderer_color(*r), out.opaque);
   }
   for (Collider* c : world.find_objects_of_type<Collider>()) {
-    if (!c->enabled()) continue;
+    if (!c->enabled() || (!c->is_trigger && shows_mesh(c->object(), false))) continue;
     vec4 color = c->is_trigger                            ? kTriggerColor
                  : c->object().get_component<RigidBody>() ? kBodyColor
                                                           : kStaticColor;
     append_shape(c->world_shape(), color, c->is_trigger ? out.translucent : out.opaque);
   }
   for (CharacterController* cc : world.find_objects_of_type<CharacterController>()) {
-    if (!cc->enabled()) continue;
+    if (!cc->enabled() || shows_mesh(cc->object(), true)) continue;
     ShapePart part;
     part.kind = ShapePart::Kind::Capsule;
     part.center = cc->object().position() + cc->center;
