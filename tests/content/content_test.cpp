@@ -26,3 +26,33 @@ TEST(ContentTest, EveryShippedSceneLoadsAndRunsCleanly) {
 
 }  // namespace
 }  // namespace pq
+
+#include "sim/sim_run.h"
+
+namespace pq {
+namespace {
+
+// The shipped scene plays: the quest box closes, the cat walks into the first
+// meat piece and the on-screen button eats it for the first quest.
+TEST(ContentTest, FirstMealOfTheGameplayScene) {
+  SimOptions o;
+  o.content = PQ_CONTENT_DIR;
+  o.scene = "MainScene";
+  o.duration = 4.0;
+  o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/first_meal.timeline";
+  SimResult r = run_sim(o);
+  ASSERT_EQ(r.exit_code, 0) << r.error;
+  for (auto& obj : r.dump["objects"]) {
+    if (obj["path"] == "World/Meat1") EXPECT_EQ(obj["active"], false);
+    if (obj["path"] != "Hub") continue;
+    for (auto& c : obj["components"])
+      if (c["type"] == "QuestGame") {
+        EXPECT_EQ(c["fields"]["LevelID"], 0);
+        EXPECT_EQ(c["fields"]["foodValue"], 1);
+      }
+  }
+  EXPECT_FLOAT_EQ(r.dump["store"]["float"]["currunt_exp__bar"].get<float>(), 0.2f);
+}
+
+}  // namespace
+}  // namespace pq
