@@ -43,7 +43,9 @@ TEST(ContentTest, FirstMealOfTheGameplayScene) {
   SimResult r = run_sim(o);
   ASSERT_EQ(r.exit_code, 0) << r.error;
   for (auto& obj : r.dump["objects"]) {
-    if (obj["path"] == "World/Meat1") EXPECT_EQ(obj["active"], false);
+    if (obj["path"] == "World/Meat1") {
+      EXPECT_EQ(obj["active"], false);
+    }
     if (obj["path"] != "Hub") continue;
     for (auto& c : obj["components"])
       if (c["type"] == "QuestGame") {
