@@ -1,5 +1,6 @@
 #include "game/register_types.h"
 
+#include "game/creatures/register_creatures.h"
 #include "game/player/register_player.h"
 #include "game/quest/register_quest.h"
 #include "platform/anim/anim_types.h"
@@ -25,6 +26,7 @@ void register_game_types() {
   // Game
   register_quest_types();
   register_player_types();
+  register_creatures_types();
 }
 
 }  // namespace pq
