@@ -42,7 +42,7 @@ void HealthBehaviour::die() {
   GameObject* body = DeathBody.get();
   if (!body) return log_creature(*this, "DeathBody", "DeathBody is not set; the creature cannot die");
   Image* exp_bar = gm->exp_bar.get();
-  if (!exp_bar) return log_creature(*this, "exp_bar", "GM exp_bar is not set; the creature cannot die");
+  if (!exp_bar) return log_creature(*this, "exp_bar", "exp_bar of GM is not set; the creature cannot die");
   dead_ = true;
 
   for (auto [flag, quest_number] : kKinds)
