@@ -15,6 +15,7 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/image.h"
 #include "test_world.h"
 
@@ -67,6 +68,8 @@ struct Meadow : TestWorld {
     cc->center = {0, 0.75f, 0};
     cc->radius = 0.3f;
     cc->height = 1.5f;
+    PhysicsWorld::of(*world).invalidate(*o);  // the capsule was built before its size was set
+    // Queries see a new capsule only after the next physics step.
     return *o;
   }
   // An ally that dies into a KitBody.
