@@ -27,8 +27,13 @@ struct Meadow : TestWorld {
     EXPECT_TRUE(world->scenes().load_now("Meadow")) << (log.lines().empty() ? "" : log.lines().back());
     frames(1);
     at("HUD/Exp").get_component<Image>()->set_fill_amount(0.0f);
-    frames(2);  // everyone lands
+    frames(2);
+    // Nothing moves the cat or the hen here; one step down tells their
+    // controllers they stand on the ground.
+    stand(cat());
+    stand(at("Hen"));
   }
+  void stand(GameObject& o) { o.get_component<CharacterController>()->move({0, -0.05f, 0}); }
 
   GameObject& at(const char* path) {
     GameObject* o = world->find(path);
