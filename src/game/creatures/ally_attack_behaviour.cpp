@@ -12,16 +12,20 @@ void AllyAttackBehaviour::Attack() {
   invoke("AttackWait", attackwait);
   vec3 origin = object().position() + vec3(0.0f, kRaise, 0.0f);
   RaycastHit hit;
-  if (!PhysicsWorld::of(world()).raycast(origin, object().forward(), static_cast<float>(hitRange), hit))
+  if (!PhysicsWorld::of(world()).raycast(origin, object().forward(), static_cast<float>(hitRange),
+                                         hit))
     return;
   GameObject* prey = hit.object.get();
   if (!prey || !prey->compare_tag("Enemy")) return;
   auto* health = prey->get_component<HealthBehaviour>();
-  if (!health) return log_creature(*this, "prey." + prey->path(), prey->path() + " has no HealthBehaviour");
+  if (!health)
+    return log_creature(*this, "prey." + prey->path(), prey->path() + " has no HealthBehaviour");
   health->TakeDamage(attackDamage);
 }
 
-void AllyAttackBehaviour::AttackWait() { attack = false; }
+void AllyAttackBehaviour::AttackWait() {
+  attack = false;
+}
 
 void AllyAttackBehaviour::reflect(TypeBuilder<AllyAttackBehaviour>& t) {
   t.field("hitRange", &AllyAttackBehaviour::hitRange)

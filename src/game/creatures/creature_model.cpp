@@ -26,7 +26,8 @@ ClipPlayer* creature_clip_player(const Component& owner, GameObject* model) {
   return p;
 }
 
-void set_model_bool(const Component& owner, GameObject* model, const std::string& name, bool value) {
+void set_model_bool(const Component& owner, GameObject* model, const std::string& name,
+                    bool value) {
   if (Animator* a = creature_animator(owner, model)) a->set_bool(name, value);
 }
 
@@ -36,7 +37,9 @@ EnemyAnimations* creature_clips(const Component& owner) {
   return clips;
 }
 
-bool sounds_on(const Component& owner) { return owner.world().store().get_int(keys::Sound) == 0; }
+bool sounds_on(const Component& owner) {
+  return owner.world().store().get_int(keys::Sound) == 0;
+}
 
 void play_creature_sound(const Component& owner, const AudioClipRef& clip) {
   if (!clip) return;
@@ -50,6 +53,8 @@ float distance_squared(const GameObject& a, const GameObject& b) {
   return glm::dot(d, d);
 }
 
-float distance(const GameObject& a, const GameObject& b) { return glm::length(a.position() - b.position()); }
+float distance(const GameObject& a, const GameObject& b) {
+  return glm::length(a.position() - b.position());
+}
 
 }  // namespace pq

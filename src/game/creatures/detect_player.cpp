@@ -20,10 +20,14 @@ void DetectPlayer::on_trigger_enter(GameObject& other) {
     animator->set_bool("throw", false);
   else
     log_creature(*this, "animator", "the guard has no Animator");
-  if (auto* patrol = guard->get_component<Patrol>()) patrol->set_enabled(false);
-  else log_creature(*this, "patrol", "the guard has no Patrol");
-  if (auto* agent = guard->get_component<NavAgent>()) agent->set_enabled(false);
-  else log_creature(*this, "agent", "the guard has no NavAgent");
+  if (auto* patrol = guard->get_component<Patrol>())
+    patrol->set_enabled(false);
+  else
+    log_creature(*this, "patrol", "the guard has no Patrol");
+  if (auto* agent = guard->get_component<NavAgent>())
+    agent->set_enabled(false);
+  else
+    log_creature(*this, "agent", "the guard has no NavAgent");
 }
 
 }  // namespace pq

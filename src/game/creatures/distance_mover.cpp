@@ -60,7 +60,8 @@ void DistanceMover::strike_cadence(bool deferred_strike) {
     attack->invoke("f_Attack", kStrikeDelay);
   } else {
     if (clips && clips->attack)
-      if (ClipPlayer* p = creature_clip_player(*this, mainModel.get())) p->cross_fade(clips->attack.name);
+      if (ClipPlayer* p = creature_clip_player(*this, mainModel.get()))
+        p->cross_fade(clips->attack.name);
     attack->f_Attack();
   }
 }

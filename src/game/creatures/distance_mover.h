@@ -14,8 +14,9 @@ class EnemyAnimations;
 
 class DistanceMover : public Component {
  public:
-  static constexpr float kStrikeDelay = 1.0f;  // the animator-mode strike lands after its animation starts
-  static constexpr float kFastRun = 2.0f;      // run clip speed with AnimSpped
+  static constexpr float kStrikeDelay =
+      1.0f;  // the animator-mode strike lands after its animation starts
+  static constexpr float kFastRun = 2.0f;  // run clip speed with AnimSpped
 
   bool b_Animator = false;
   ObjectRef Player;

@@ -11,19 +11,22 @@ namespace pq {
 void EnemyAttack::f_Attack() {
   vec3 origin = object().position() + vec3(0.0f, kRaise, 0.0f);
   RaycastHit hit;
-  if (!PhysicsWorld::of(world()).raycast(origin, object().forward(), static_cast<float>(hitRange), hit))
+  if (!PhysicsWorld::of(world()).raycast(origin, object().forward(), static_cast<float>(hitRange),
+                                         hit))
     return;
   if (GameObject* victim = hit.object.get()) {
     if (victim->compare_tag("Player")) {
       if (auto* health = victim->get_component<PlayerHealthBehaviour>())
         health->TakeDamage(attackDamage);
       else
-        log_creature(*this, "victim." + victim->path(), victim->path() + " has no PlayerHealthBehaviour");
+        log_creature(*this, "victim." + victim->path(),
+                     victim->path() + " has no PlayerHealthBehaviour");
     } else if (victim->compare_tag("Ally")) {
       if (auto* health = victim->get_component<AllyHealthBehaviour>())
         health->TakeDamage(attackDamage);
       else
-        log_creature(*this, "victim." + victim->path(), victim->path() + " has no AllyHealthBehaviour");
+        log_creature(*this, "victim." + victim->path(),
+                     victim->path() + " has no AllyHealthBehaviour");
     }
   }
   if (AttackSound && sounds_on(*this)) play_creature_sound(*this, AttackSound);

@@ -5,7 +5,9 @@
 
 namespace pq {
 
-void EnemyMove::start() { controller = object().get_component<CharacterController>(); }
+void EnemyMove::start() {
+  controller = object().get_component<CharacterController>();
+}
 
 void EnemyMove::update() {
   float dt = world().time().delta_time();

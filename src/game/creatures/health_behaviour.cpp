@@ -14,9 +14,9 @@ namespace pq {
 namespace {
 // Each kind flag and the quest whose kill counter it advances.
 constexpr std::pair<bool HealthBehaviour::*, int32_t> kKinds[] = {
-    {&HealthBehaviour::hen_chk, 1},     {&HealthBehaviour::rabit_chk, 11},
-    {&HealthBehaviour::wolf_chk, 6},    {&HealthBehaviour::spider_chk, 13},
-    {&HealthBehaviour::rat_chk, 8},     {&HealthBehaviour::chick_chk, 14},
+    {&HealthBehaviour::hen_chk, 1},  {&HealthBehaviour::rabit_chk, 11},
+    {&HealthBehaviour::wolf_chk, 6}, {&HealthBehaviour::spider_chk, 13},
+    {&HealthBehaviour::rat_chk, 8},  {&HealthBehaviour::chick_chk, 14},
 };
 }  // namespace
 
@@ -38,11 +38,14 @@ void HealthBehaviour::die() {
   GameManager* gm = GM.get();
   if (!gm) return log_creature(*this, "GM", "GM is not set; the creature cannot die");
   auto* quest = gm->object().get_component<QuestGame>();
-  if (!quest) return log_creature(*this, "quest", "no QuestGame on GM's object; the creature cannot die");
+  if (!quest)
+    return log_creature(*this, "quest", "no QuestGame on GM's object; the creature cannot die");
   GameObject* body = DeathBody.get();
-  if (!body) return log_creature(*this, "DeathBody", "DeathBody is not set; the creature cannot die");
+  if (!body)
+    return log_creature(*this, "DeathBody", "DeathBody is not set; the creature cannot die");
   Image* exp_bar = gm->exp_bar.get();
-  if (!exp_bar) return log_creature(*this, "exp_bar", "exp_bar of GM is not set; the creature cannot die");
+  if (!exp_bar)
+    return log_creature(*this, "exp_bar", "exp_bar of GM is not set; the creature cannot die");
   dead_ = true;
 
   for (auto [flag, quest_number] : kKinds)
@@ -57,8 +60,9 @@ void HealthBehaviour::die() {
     if (GameObject* spot = no_of_position[static_cast<size_t>(Currunt_pos)].get())
       world().instantiate(object(), spot->position(), spot->rotation());
     else
-      log_creature(*this, "no_of_position." + std::to_string(Currunt_pos),
-                   "no_of_position entry " + std::to_string(Currunt_pos) + " is not set; no respawn");
+      log_creature(
+          *this, "no_of_position." + std::to_string(Currunt_pos),
+          "no_of_position entry " + std::to_string(Currunt_pos) + " is not set; no respawn");
   }
 
   Store& store = world().store();

@@ -5,7 +5,9 @@
 
 namespace pq {
 
-void MapMarker::start() { player = world().find_with_tag("Player"); }
+void MapMarker::start() {
+  player = world().find_with_tag("Player");
+}
 
 void MapMarker::update() {
   GameObject* cat = player.get();

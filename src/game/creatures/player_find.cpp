@@ -41,7 +41,8 @@ void PlayerFind::chase(GameObject& target) {
   if (d > detect) return;
   auto* target_cc = target.get_component<CharacterController>();
   if (!target_cc)
-    return log_creature(*this, "target." + target.path(), target.path() + " has no CharacterController");
+    return log_creature(*this, "target." + target.path(),
+                        target.path() + " has no CharacterController");
   // A target in the air is not turned to: the hunter keeps its facing.
   if (target_cc->is_grounded()) object().look_at(target.position());
   if (d <= MinDist) return strike_cadence();

@@ -9,7 +9,9 @@
 
 namespace pq {
 
-void PlayerFollow::start() { controller = object().get_component<CharacterController>(); }
+void PlayerFollow::start() {
+  controller = object().get_component<CharacterController>();
+}
 
 void PlayerFollow::update() {
   choose_enemy();
@@ -61,7 +63,8 @@ void PlayerFollow::fight() {
   if (auto* cc = enemy->get_component<CharacterController>()) {
     if (cc->is_grounded()) object().look_at(enemy->position());
   } else {
-    log_creature(*this, "enemy_controller." + enemy->path(), enemy->path() + " has no CharacterController");
+    log_creature(*this, "enemy_controller." + enemy->path(),
+                 enemy->path() + " has no CharacterController");
   }
   if (distance(object(), *enemy) >= static_cast<float>(EnemyMinDist)) {
     move_forward(SpeedTowardsEnemy);
@@ -78,7 +81,9 @@ void PlayerFollow::fight() {
     if (Animator* a = creature_animator(*this, mainModel.get())) a->play(anim->attack.name);
 }
 
-void PlayerFollow::set_run(bool run) { set_model_bool(*this, mainModel.get(), "run", run); }
+void PlayerFollow::set_run(bool run) {
+  set_model_bool(*this, mainModel.get(), "run", run);
+}
 
 void PlayerFollow::move_forward(float speed) {
   CharacterController* cc = controller.get();
@@ -92,7 +97,8 @@ bool PlayerFollow::cat_grounded() {
   GameObject* cat = active ? active->Player.get() : nullptr;
   auto* cc = cat ? cat->get_component<CharacterController>() : nullptr;
   if (!cc) {
-    log_creature(*this, "cat", "no cat with a CharacterController behind GameManager's PlayerActive");
+    log_creature(*this, "cat",
+                 "no cat with a CharacterController behind GameManager's PlayerActive");
     return false;
   }
   return cc->is_grounded();

@@ -12,8 +12,8 @@ namespace pq {
 class PlayerFollow : public Component {
   PQ_COMPONENT(PlayerFollow)
  public:
-  static constexpr float kFollowSpeed = 8.0f;      // MoveSpeed while following
-  static constexpr float kDetectGrowth = 50.0f;    // DetectDistance grows by this when outrun
+  static constexpr float kFollowSpeed = 8.0f;    // MoveSpeed while following
+  static constexpr float kDetectGrowth = 50.0f;  // DetectDistance grows by this when outrun
 
   ObjectRef Player;
   ObjectRef TempPlayer;

@@ -62,8 +62,8 @@ TEST(CreatureHealthTest, KillsCountOnlyForTheirKindsQuestButAlwaysGiveExperience
     const char* flag;
     int32_t level;
     bool counts;
-  } cases[] = {{"hen", 1, true},    {"hen", 6, false},   {"wolf", 6, true},  {"rabbit", 11, true},
-               {"spider", 13, true}, {"rat", 8, true},    {"chick", 14, true}, {"none", 1, false}};
+  } cases[] = {{"hen", 1, true},     {"hen", 6, false}, {"wolf", 6, true},   {"rabbit", 11, true},
+               {"spider", 13, true}, {"rat", 8, true},  {"chick", 14, true}, {"none", 1, false}};
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << c.flag << " in quest " << c.level);
     Meadow m;

@@ -96,9 +96,7 @@ TEST(MarkerTest, ShownOnlyBetweenMinAndMaxInclusive) {
 }
 
 struct Watch : Meadow {
-  Watch() {
-    guard = world->instantiate(*world->prefab("Guard"), {0, 0, -10}, quat(1, 0, 0, 0));
-  }
+  Watch() { guard = world->instantiate(*world->prefab("Guard"), {0, 0, -10}, quat(1, 0, 0, 0)); }
   int fails() { return audio->count("fail"); }
   GameObject* guard = nullptr;
 };

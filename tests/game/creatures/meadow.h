@@ -24,7 +24,8 @@ namespace pq::test {
 struct Meadow : TestWorld {
   Meadow() : TestWorld(PQ_FIXTURES_DIR "/creatures") {
     audio = &use_recording_audio(*world);
-    EXPECT_TRUE(world->scenes().load_now("Meadow")) << (log.lines().empty() ? "" : log.lines().back());
+    EXPECT_TRUE(world->scenes().load_now("Meadow"))
+        << (log.lines().empty() ? "" : log.lines().back());
     frames(1);
     at("HUD/Exp").get_component<Image>()->set_fill_amount(0.0f);
     frames(2);

@@ -55,8 +55,11 @@ TEST(MoverTest, ClipModeBands) {
     float d;
     float moved;
     const char* clip;
-  } cases[] = {{13.0f, 0.0f, "hen_idle"}, {12.0f, kStep, "hen_run"}, {5.0f, kStep, "hen_run"},
-               {2.0f, 0.0f, "hen_idle"}, {1.0f, 0.0f, "hen_idle"}};
+  } cases[] = {{13.0f, 0.0f, "hen_idle"},
+               {12.0f, kStep, "hen_run"},
+               {5.0f, kStep, "hen_run"},
+               {2.0f, 0.0f, "hen_idle"},
+               {1.0f, 0.0f, "hen_idle"}};
   for (auto c : cases) {
     SCOPED_TRACE(c.d);
     Pack<RunAway> p(c.d);
@@ -81,9 +84,9 @@ TEST(MoverTest, AnimatorModeRulesOfTheThreeMembers) {
     const char* member;
     float d;
     float moved;
-  } cases[] = {{"RunAway", 5.0f, kStep},        {"RunAway", 1.0f, 0.0f},
-               {"EnemyRunAway", 5.0f, -kStep},  {"EnemyRunAway", 1.0f, -kStep},
-               {"PlayerFind1", 5.0f, -kStep},   {"PlayerFind1", 1.0f, 0.0f}};
+  } cases[] = {{"RunAway", 5.0f, kStep},       {"RunAway", 1.0f, 0.0f},
+               {"EnemyRunAway", 5.0f, -kStep}, {"EnemyRunAway", 1.0f, -kStep},
+               {"PlayerFind1", 5.0f, -kStep},  {"PlayerFind1", 1.0f, 0.0f}};
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << c.member << " at " << c.d);
     std::string member = c.member;
