@@ -8,18 +8,18 @@ namespace pq {
 void Patrol::start() {
   agent = object().get_component<NavAgent>();
   if (NavAgent* a = agent.get()) a->auto_braking = false;
-  GotoNextPoint();
+  go_to_next_point();
 }
 
 void Patrol::update() {
   NavAgent* a = agent.get();
-  if (!a || !a->has_destination) return GotoNextPoint();
+  if (!a || !a->has_destination) return go_to_next_point();
   vec3 to_goal = a->destination - object().position();
   to_goal.y = 0.0f;
-  if (glm::length(to_goal) < kReached) GotoNextPoint();
+  if (glm::length(to_goal) < kReached) go_to_next_point();
 }
 
-void Patrol::GotoNextPoint() {
+void Patrol::go_to_next_point() {
   if (points.empty()) return;
   NavAgent* a = agent.get();
   if (!a) return log_creature(*this, "agent", "no NavAgent on the guard");
@@ -35,8 +35,7 @@ void Patrol::GotoNextPoint() {
 void Patrol::reflect(TypeBuilder<Patrol>& t) {
   t.field("points", &Patrol::points)
       .field("destPoint", &Patrol::destPoint)
-      .field("agent", &Patrol::agent)
-      .method("GotoNextPoint", &Patrol::GotoNextPoint);
+      .field("agent", &Patrol::agent);
 }
 
 }  // namespace pq

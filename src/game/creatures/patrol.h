@@ -20,9 +20,11 @@ class Patrol : public Component {
 
   void start() override;
   void update() override;
-  // Sends the agent to point destPoint and moves destPoint on, wrapping.
-  void GotoNextPoint();
   static void reflect(TypeBuilder<Patrol>& t);
+
+ private:
+  // Sends the agent to point destPoint and moves destPoint on, wrapping.
+  void go_to_next_point();
 };
 
 }  // namespace pq
