@@ -1,6 +1,7 @@
 #include "game/register_types.h"
 
 #include "game/interactions/register_interactions.h"
+#include "game/creatures/register_creatures.h"
 #include "game/player/register_player.h"
 #include "game/quest/register_quest.h"
 #include "platform/anim/anim_types.h"
@@ -27,6 +28,7 @@ void register_game_types() {
   register_quest_types();
   register_player_types();
   register_interactions_types();
+  register_creatures_types();
 }
 
 }  // namespace pq

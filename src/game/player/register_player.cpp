@@ -1,6 +1,5 @@
 #include "game/player/register_player.h"
 
-#include "game/creatures/health_behaviour.h"
 #include "game/player/attack_behaviour.h"
 #include "game/player/melee_forward.h"
 #include "game/player/on_mesh.h"
@@ -25,8 +24,6 @@ void register_player_types() {
   types().add<MeleeForward>();
   types().add<OnMesh>();
   types().add<PlayerHealthBehaviour>();
-  // Until the creatures land: the health the bite and special attack lower.
-  types().add<HealthBehaviour>();
 }
 
 }  // namespace pq

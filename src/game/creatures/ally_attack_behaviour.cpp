@@ -1,0 +1,39 @@
+#include "game/creatures/ally_attack_behaviour.h"
+
+#include "game/creatures/creature_model.h"
+#include "game/creatures/health_behaviour.h"
+#include "platform/physics/physics_world.h"
+#include "platform/runtime/world.h"
+
+namespace pq {
+
+void AllyAttackBehaviour::Attack() {
+  attack = true;
+  invoke("AttackWait", attackwait);
+  vec3 origin = object().position() + vec3(0.0f, kRaise, 0.0f);
+  RaycastHit hit;
+  if (!PhysicsWorld::of(world()).raycast(origin, object().forward(), static_cast<float>(hitRange),
+                                         hit))
+    return;
+  GameObject* prey = hit.object.get();
+  if (!prey || !prey->compare_tag("Enemy")) return;
+  auto* health = prey->get_component<HealthBehaviour>();
+  if (!health)
+    return log_creature(*this, "prey." + prey->path(), prey->path() + " has no HealthBehaviour");
+  health->TakeDamage(attackDamage);
+}
+
+void AllyAttackBehaviour::AttackWait() {
+  attack = false;
+}
+
+void AllyAttackBehaviour::reflect(TypeBuilder<AllyAttackBehaviour>& t) {
+  t.field("hitRange", &AllyAttackBehaviour::hitRange)
+      .field("attack", &AllyAttackBehaviour::attack)
+      .field("attackwait", &AllyAttackBehaviour::attackwait)
+      .field("attackDamage", &AllyAttackBehaviour::attackDamage)
+      .method("Attack", &AllyAttackBehaviour::Attack)
+      .method("AttackWait", &AllyAttackBehaviour::AttackWait);
+}
+
+}  // namespace pq

@@ -1,0 +1,60 @@
+#include "game/creatures/creature_model.h"
+
+#include "game/core/keys.h"
+#include "game/creatures/enemy_animations.h"
+#include "platform/audio/audio_source.h"
+#include "platform/runtime/world.h"
+#include "platform/store/store.h"
+
+namespace pq {
+
+void log_creature(const Component& owner, const std::string& key, const std::string& what) {
+  const std::string type = owner.type_info().name;
+  owner.world().log().once(type + "." + key + "@" + owner.object().path(),
+                           type + " (" + owner.object().path() + "): " + what);
+}
+
+Animator* creature_animator(const Component& owner, GameObject* model) {
+  Animator* a = model ? model->get_component<Animator>() : nullptr;
+  if (!a) log_creature(owner, "animator", "mainModel is not set or has no Animator");
+  return a;
+}
+
+ClipPlayer* creature_clip_player(const Component& owner, GameObject* model) {
+  ClipPlayer* p = model ? model->get_component<ClipPlayer>() : nullptr;
+  if (!p) log_creature(owner, "clip_player", "mainModel is not set or has no ClipPlayer");
+  return p;
+}
+
+void set_model_bool(const Component& owner, GameObject* model, const std::string& name,
+                    bool value) {
+  if (Animator* a = creature_animator(owner, model)) a->set_bool(name, value);
+}
+
+EnemyAnimations* creature_clips(const Component& owner) {
+  auto* clips = owner.object().get_component<EnemyAnimations>();
+  if (!clips) log_creature(owner, "clips", "no EnemyAnimations on the creature");
+  return clips;
+}
+
+bool sounds_on(const Component& owner) {
+  return owner.world().store().get_int(keys::Sound) == 0;
+}
+
+void play_creature_sound(const Component& owner, const AudioClipRef& clip) {
+  if (!clip) return;
+  auto* source = owner.object().get_component<AudioSource>();
+  if (!source) return log_creature(owner, "audio", "no AudioSource on the creature");
+  source->play_one_shot(clip, 1.0f);
+}
+
+float distance_squared(const GameObject& a, const GameObject& b) {
+  vec3 d = a.position() - b.position();
+  return glm::dot(d, d);
+}
+
+float distance(const GameObject& a, const GameObject& b) {
+  return glm::length(a.position() - b.position());
+}
+
+}  // namespace pq

@@ -1,0 +1,40 @@
+#pragma once
+// What every creature component reaches on its own object or model: the
+// animator and clip player of its model, its audio source, its clip slots,
+// and the sound setting. A missing piece is an authoring error, logged once
+// per component, and the step that needed it is skipped.
+
+#include <string>
+
+#include "platform/anim/animator.h"
+#include "platform/anim/clip_player.h"
+#include "platform/runtime/component.h"
+
+namespace pq {
+
+class EnemyAnimations;
+
+// Logs `what` once for `owner`, keyed by its object and `key`.
+void log_creature(const Component& owner, const std::string& key, const std::string& what);
+
+// The animator on `model`; null (logged once for `owner`) when absent.
+Animator* creature_animator(const Component& owner, GameObject* model);
+// The clip player on `model`; null (logged once for `owner`) when absent.
+ClipPlayer* creature_clip_player(const Component& owner, GameObject* model);
+// Sets the animator bool `name` of `model`, if it has an animator.
+void set_model_bool(const Component& owner, GameObject* model, const std::string& name, bool value);
+
+// The EnemyAnimations on the owner's object; null (logged once) when absent.
+EnemyAnimations* creature_clips(const Component& owner);
+
+// Sounds that honour the setting play only while "Sound" reads 0.
+bool sounds_on(const Component& owner);
+// Plays `clip` once at volume 1 on the owner's audio source (logged once when
+// there is none). An empty clip does nothing.
+void play_creature_sound(const Component& owner, const AudioClipRef& clip);
+
+// Squared and plain distances between two objects' world positions.
+float distance_squared(const GameObject& a, const GameObject& b);
+float distance(const GameObject& a, const GameObject& b);
+
+}  // namespace pq
