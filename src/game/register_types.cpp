@@ -1,7 +1,7 @@
 #include "game/register_types.h"
 
-#include "game/interactions/register_interactions.h"
 #include "game/creatures/register_creatures.h"
+#include "game/interactions/register_interactions.h"
 #include "game/player/register_player.h"
 #include "game/quest/register_quest.h"
 #include "platform/anim/anim_types.h"
