@@ -250,6 +250,7 @@ struct PhysicsWorld::Impl {
       r.offset = cc->center;
       r.body->setActivationState(DISABLE_DEACTIVATION);
       r.body->setWorldTransform(r.transform());
+      dynamics.updateSingleAabb(r.body.get());  // the broadphase saw it before the offset
     }
   }
 

@@ -134,3 +134,23 @@ TEST_F(ControllerTest, DisabledControllerDoesNotMove) {
 
 }  // namespace
 }  // namespace pq
+
+namespace pq {
+namespace {
+
+// A controller made mid-frame with a centre offset is found by a ray at once.
+TEST(CharacterControllerQueryTest, NewControllerIsQueryableBeforeAnyStep) {
+  test::TestWorld w;
+  GameObject* o = w.world->create_object("Wolf");
+  o->set_position({0, 0, 5});
+  auto* cc = o->add_component<CharacterController>();
+  cc->center = {0, 1.0f, 0};
+  cc->set_enabled(false);
+  cc->set_enabled(true);  // joins with the offset set
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::of(*w.world).raycast({0, 1.0f, 0}, {0, 0, 1}, 10.0f, hit));
+  EXPECT_EQ(hit.object.get(), o);
+}
+
+}  // namespace
+}  // namespace pq
