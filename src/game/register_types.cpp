@@ -1,5 +1,7 @@
 #include "game/register_types.h"
 
+#include "game/ads/register_ads.h"
+#include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/quest/register_quest.h"
 #include "platform/anim/anim_types.h"
@@ -25,6 +27,8 @@ void register_game_types() {
   // Game
   register_quest_types();
   register_player_types();
+  register_menus_types();
+  register_ads_types();
 }
 
 }  // namespace pq
