@@ -18,8 +18,12 @@ AdsManager* ads_for(const Component& caller) {
   return ads;
 }
 
-BannerNetwork& AdsManager::banners() const { return banner_network(world()); }
-VideoNetwork& AdsManager::videos() const { return video_network(world()); }
+BannerNetwork& AdsManager::banners() const {
+  return banner_network(world());
+}
+VideoNetwork& AdsManager::videos() const {
+  return video_network(world());
+}
 
 // ---------------------------------------------------------------------------
 // Hooks
@@ -33,7 +37,8 @@ void AdsManager::awake() {
     world().destroy(&object());
     return;
   }
-  if (object().parent()) log_config_error(*this, "sits on a child object, which cannot survive scene changes");
+  if (object().parent())
+    log_config_error(*this, "sits on a child object, which cannot survive scene changes");
   object().set_keep_alive(true);
 }
 
@@ -81,15 +86,21 @@ void AdsManager::GameStart() {
   if (!show_interstitial() && banners().initialized()) RequestInterstitial();
 }
 
-void AdsManager::Restart() { show_interstitial(); }
+void AdsManager::Restart() {
+  show_interstitial();
+}
 
-void AdsManager::Home() { show_interstitial(); }
+void AdsManager::Home() {
+  show_interstitial();
+}
 
 void AdsManager::Advertisement1() {
   if (!show_interstitial()) show_video();
 }
 
-void AdsManager::Advertisement3() { Advertisement1(); }
+void AdsManager::Advertisement3() {
+  Advertisement1();
+}
 
 void AdsManager::MenuExit() {
   if (!show_video()) show_interstitial();
@@ -100,7 +111,9 @@ void AdsManager::ShowRectangleBanner() {
   if (SuccessBanner) banners().show(SuccessBanner);
 }
 
-void AdsManager::LoadingBanner() { ShowRectangleBanner(); }
+void AdsManager::LoadingBanner() {
+  ShowRectangleBanner();
+}
 
 void AdsManager::HideRectangleBanner() {
   if (SuccessBanner) banners().hide(SuccessBanner);
@@ -116,9 +129,13 @@ void AdsManager::DestroBanner() {
 
 void AdsManager::StartOk() {}
 
-void AdsManager::RateUs() { os(world()).open_link(kRateLink + AdUnits::of(world()).GAME_BUNDLE); }
+void AdsManager::RateUs() {
+  os(world()).open_link(kRateLink + AdUnits::of(world()).GAME_BUNDLE);
+}
 
-void AdsManager::MoreGames() { os(world()).open_link(kMoreGamesLink + AdUnits::of(world()).PUBLISHER_NAME); }
+void AdsManager::MoreGames() {
+  os(world()).open_link(kMoreGamesLink + AdUnits::of(world()).PUBLISHER_NAME);
+}
 
 // ---------------------------------------------------------------------------
 // Requests
@@ -148,7 +165,9 @@ void AdsManager::RequestInterstitial() {
   banners().load(interstitialAd, AdRequest{});
 }
 
-void AdsManager::HandleOnAdClosed() { RequestInterstitial(); }
+void AdsManager::HandleOnAdClosed() {
+  RequestInterstitial();
+}
 
 // ---------------------------------------------------------------------------
 

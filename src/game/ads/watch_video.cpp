@@ -26,8 +26,10 @@ void WatchVideo::start() {
   listener.on_finished = [self, store](const std::string&, VideoResult result) {
     WatchVideo* live = self.get();
     if (result == VideoResult::finished) {
-      if (live) live->ifvideowatched();
-      else pay_reward(*store);
+      if (live)
+        live->ifvideowatched();
+      else
+        pay_reward(*store);
     } else if (live) {
       live->ifvideonotwatched();
     }
@@ -35,12 +37,16 @@ void WatchVideo::start() {
   video_network(world()).add_listener(std::move(listener));
 }
 
-void WatchVideo::watchvideo() { ShowRewardedVideo(); }
+void WatchVideo::watchvideo() {
+  ShowRewardedVideo();
+}
 
 void WatchVideo::ShowRewardedVideo() {
   VideoNetwork& videos = video_network(world());
-  if (videos.is_ready(myPlacementId)) videos.show(myPlacementId);
-  else ifvideonotwatched();
+  if (videos.is_ready(myPlacementId))
+    videos.show(myPlacementId);
+  else
+    ifvideonotwatched();
 }
 
 void WatchVideo::ifvideowatched() {
@@ -57,7 +63,9 @@ void WatchVideo::ifvideonotwatched() {
   if (Image* sorry = NotAvailPopup.get()) sorry->object().set_active(true);
 }
 
-void WatchVideo::OffTarget(GameObject* Target) { set_active_or_log(*this, ObjectRef(Target), false, "Target"); }
+void WatchVideo::OffTarget(GameObject* Target) {
+  set_active_or_log(*this, ObjectRef(Target), false, "Target");
+}
 
 void WatchVideo::reflect(TypeBuilder<WatchVideo>& t) {
   t.field("myPlacementId", &WatchVideo::myPlacementId)

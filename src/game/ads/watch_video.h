@@ -16,10 +16,10 @@ class WatchVideo : public Component {
   PQ_COMPONENT(WatchVideo)
  public:
   std::string myPlacementId = "rewardedVideo";
-  Ref<Label> CoinsText;             // may be absent
-  Ref<Image> WatchVideoPopup;       // may be absent
+  Ref<Label> CoinsText;        // may be absent
+  Ref<Image> WatchVideoPopup;  // may be absent
   Ref<Image> earncoinspopup;
-  Ref<Image> NotAvailPopup;         // may be absent
+  Ref<Image> NotAvailPopup;  // may be absent
 
   void start() override;
 

@@ -20,15 +20,20 @@ inline void log_missing(const Component& c, const char* field) {
 }
 
 // Sets a configured object's active flag; logs when it is missing.
-inline void set_active_or_log(const Component& c, const ObjectRef& o, bool active, const char* field) {
-  if (GameObject* g = o.get()) g->set_active(active);
-  else log_missing(c, field);
+inline void set_active_or_log(const Component& c, const ObjectRef& o, bool active,
+                              const char* field) {
+  if (GameObject* g = o.get())
+    g->set_active(active);
+  else
+    log_missing(c, field);
 }
 
 template <class T>
 void set_active_or_log(const Component& c, const Ref<T>& ref, bool active, const char* field) {
-  if (T* t = ref.get()) t->object().set_active(active);
-  else log_missing(c, field);
+  if (T* t = ref.get())
+    t->object().set_active(active);
+  else
+    log_missing(c, field);
 }
 
 }  // namespace pq

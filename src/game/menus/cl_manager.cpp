@@ -29,7 +29,8 @@ void CLManager::start() {
     if (!image) return log_config_error(*this, where + " has no Image");
     int32_t level = static_cast<int32_t>(i);
     if (saved >= level) {
-      if (i >= levelIcons.size()) return log_config_error(*this, "levelIcons has no icon for level " + std::to_string(i));
+      if (i >= levelIcons.size())
+        return log_config_error(*this, "levelIcons has no icon for level " + std::to_string(i));
       image->sprite = levelIcons[i];
     } else {
       image->sprite = lockImage;

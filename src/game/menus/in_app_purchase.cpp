@@ -27,7 +27,8 @@ int32_t InAppPurchase::cats() const {
 bool InAppPurchase::valid_cat(int32_t index, const char* where) const {
   size_t shortest = std::min({wolftextures.size(), PlayerKey.size(), TexturePrice.size()});
   if (index >= 0 && static_cast<size_t>(index) < shortest) return true;
-  log_config_error(*this, std::string(where) + ": no cat " + std::to_string(index) + " in the shop's lists");
+  log_config_error(
+      *this, std::string(where) + ": no cat " + std::to_string(index) + " in the shop's lists");
   return false;
 }
 
@@ -39,8 +40,10 @@ void InAppPurchase::show_texture(int32_t index) {
 }
 
 void InAppPurchase::show_price(int32_t index) {
-  if (Label* price = PriceText.get()) price->text = std::to_string(TexturePrice[static_cast<size_t>(index)]);
-  else log_missing(*this, "PriceText");
+  if (Label* price = PriceText.get())
+    price->text = std::to_string(TexturePrice[static_cast<size_t>(index)]);
+  else
+    log_missing(*this, "PriceText");
 }
 
 void InAppPurchase::show_buttons(int32_t index) {
@@ -57,8 +60,10 @@ void InAppPurchase::show_cat() {
 }
 
 void InAppPurchase::show_balance() {
-  if (Label* coins = TotalCoinsText.get()) coins->text = std::to_string(world().store().get_int(keys::TotalMoney));
-  else log_missing(*this, "TotalCoinsText");
+  if (Label* coins = TotalCoinsText.get())
+    coins->text = std::to_string(world().store().get_int(keys::TotalMoney));
+  else
+    log_missing(*this, "TotalCoinsText");
 }
 
 // ---------------------------------------------------------------------------
@@ -77,10 +82,14 @@ void InAppPurchase::start() {
 
 void InAppPurchase::update() {
   int32_t n = cats();
-  if (GameObject* next = next_btn.get()) next->set_active(CurrentObject + 1 != n);
-  else log_missing(*this, "next_btn");
-  if (GameObject* prev = prev_btn.get()) prev->set_active(CurrentObject != 0);
-  else log_missing(*this, "prev_btn");
+  if (GameObject* next = next_btn.get())
+    next->set_active(CurrentObject + 1 != n);
+  else
+    log_missing(*this, "next_btn");
+  if (GameObject* prev = prev_btn.get())
+    prev->set_active(CurrentObject != 0);
+  else
+    log_missing(*this, "prev_btn");
 }
 
 // ---------------------------------------------------------------------------
@@ -162,9 +171,13 @@ void InAppPurchase::Reset() {
   world().scenes().load(kShopScene);
 }
 
-void InAppPurchase::ShowTarget(GameObject* Target) { set_active_or_log(*this, ObjectRef(Target), true, "Target"); }
+void InAppPurchase::ShowTarget(GameObject* Target) {
+  set_active_or_log(*this, ObjectRef(Target), true, "Target");
+}
 
-void InAppPurchase::HideTarget(GameObject* Target) { set_active_or_log(*this, ObjectRef(Target), false, "Target"); }
+void InAppPurchase::HideTarget(GameObject* Target) {
+  set_active_or_log(*this, ObjectRef(Target), false, "Target");
+}
 
 // ---------------------------------------------------------------------------
 

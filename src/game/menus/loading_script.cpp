@@ -13,7 +13,9 @@ constexpr float kWaitBeforeLoad = 2.0f;
 constexpr float kFullFrom = 0.9f;
 }  // namespace
 
-void LoadingScript::start() { start_routine(load()); }
+void LoadingScript::start() {
+  start_routine(load());
+}
 
 void LoadingScript::on_destroy() {
   if (AdsManager* ads = ads_for(*this)) ads->HideRectangleBanner();
@@ -25,8 +27,10 @@ Routine LoadingScript::load() {
   async_ = world().scenes().load_async(sceneToLoad);
   for (;;) {
     if (async_->done()) {
-      if (GameObject* root = loadingObj.get()) world().destroy(root);
-      else log_missing(*this, "loadingObj");
+      if (GameObject* root = loadingObj.get())
+        world().destroy(root);
+      else
+        log_missing(*this, "loadingObj");
       co_return;
     }
     Image* bar = loadingFiller ? loadingFiller->get_component<Image>() : nullptr;

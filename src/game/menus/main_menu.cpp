@@ -35,8 +35,8 @@ void MainMenu::set_canvas_interactable(bool on) {
   group->set_interactable(on);
 }
 
-void MainMenu::follow_flag(int32_t flag, const ObjectRef& on, const char* on_field, const ObjectRef& off,
-                           const char* off_field) {
+void MainMenu::follow_flag(int32_t flag, const ObjectRef& on, const char* on_field,
+                           const ObjectRef& off, const char* off_field) {
   if (flag != 0 && flag != 1) return;
   set_active_or_log(*this, on, flag == 1, on_field);
   set_active_or_log(*this, off, flag == 0, off_field);
@@ -48,25 +48,33 @@ void MainMenu::follow_flag(int32_t flag, const ObjectRef& on, const char* on_fie
 void MainMenu::start() {
   Store& store = world().store();
   drop_value = store.get_int(keys::ddvalue);
-  if (Dropdown* list = graphics_list.get()) list->set_selected(drop_value);
-  else log_missing(*this, "graphics_list");
+  if (Dropdown* list = graphics_list.get())
+    list->set_selected(drop_value);
+  else
+    log_missing(*this, "graphics_list");
   Instance = Ref<MainMenu>(this);
   MenuHandoff& out = handoff();
   out.drop_value = drop_value;
   out.BackgroundMusic = BackgroundMusic;
 
-  if (Label* level = cat_level.get()) level->text = std::to_string(store.get_int(keys::currunt_lvl));
-  else log_missing(*this, "cat_level");
+  if (Label* level = cat_level.get())
+    level->text = std::to_string(store.get_int(keys::currunt_lvl));
+  else
+    log_missing(*this, "cat_level");
   world().time().set_time_scale(1.0f);
   set_active_or_log(*this, BackCamera, true, "BackCamera");
-  follow_flag(store.get_int(keys::Music), music_on_btn, "music_on_btn", music_off_btn, "music_off_btn");
-  follow_flag(store.get_int(keys::Sound), sound_on_btn, "sound_on_btn", sound_off_btn, "sound_off_btn");
+  follow_flag(store.get_int(keys::Music), music_on_btn, "music_on_btn", music_off_btn,
+              "music_off_btn");
+  follow_flag(store.get_int(keys::Sound), sound_on_btn, "sound_on_btn", sound_off_btn,
+              "sound_off_btn");
 }
 
 void MainMenu::update() {
   Store& store = world().store();
-  if (Label* coins = TotalCoinsText.get()) coins->text = std::to_string(store.get_int(keys::TotalMoney));
-  else log_missing(*this, "TotalCoinsText");
+  if (Label* coins = TotalCoinsText.get())
+    coins->text = std::to_string(store.get_int(keys::TotalMoney));
+  else
+    log_missing(*this, "TotalCoinsText");
 
   if (world().input().key(Key::Escape)) {
     if (Image* dialog = ExitCanvas.get()) {
@@ -83,14 +91,18 @@ void MainMenu::update() {
   int32_t music = store.get_int(keys::Music);
   if (GameObject* bg = BackgroundMusic.get()) {
     auto* source = bg->get_component<AudioSource>();
-    if (!source) log_config_error(*this, "BackgroundMusic has no AudioSource");
-    else if (music == 1) source->set_enabled(false);
-    else if (music == 0) source->set_enabled(true);
+    if (!source)
+      log_config_error(*this, "BackgroundMusic has no AudioSource");
+    else if (music == 1)
+      source->set_enabled(false);
+    else if (music == 0)
+      source->set_enabled(true);
   } else {
     log_config_error(*this, "no object tagged \"music\"; the music setting has nothing to switch");
   }
 
-  follow_flag(store.get_int(keys::Sound), sound_on_btn, "sound_on_btn", sound_off_btn, "sound_off_btn");
+  follow_flag(store.get_int(keys::Sound), sound_on_btn, "sound_on_btn", sound_off_btn,
+              "sound_off_btn");
 }
 
 // ---------------------------------------------------------------------------
@@ -105,8 +117,10 @@ void MainMenu::ButtonClickSound() {
 
 void MainMenu::PlayLevel() {
   ButtonClickSound();
-  if (Dropdown* list = graphics_list.get()) drop_value = list->selected();
-  else log_missing(*this, "graphics_list");
+  if (Dropdown* list = graphics_list.get())
+    drop_value = list->selected();
+  else
+    log_missing(*this, "graphics_list");
   handoff().drop_value = drop_value;
   world().store().set_int(keys::ddvalue, drop_value);
   world().scenes().load(kLoadingScene);
@@ -117,8 +131,10 @@ void MainMenu::Shop() {
   if (AdsManager* ads = ads_for(*this)) ads->GameStart();
   set_active_or_log(*this, main_screen_btn, false, "main_screen_btn");
   set_active_or_log(*this, shop_btn, true, "shop_btn");
-  if (world().store().get_int(keys::inapp_mate) == 0) set_active_or_log(*this, mate_canvas, true, "mate_canvas");
-  if (world().store().get_int(keys::Kid_unlock) == 0) set_active_or_log(*this, kid1_canvas, true, "kid1_canvas");
+  if (world().store().get_int(keys::inapp_mate) == 0)
+    set_active_or_log(*this, mate_canvas, true, "mate_canvas");
+  if (world().store().get_int(keys::Kid_unlock) == 0)
+    set_active_or_log(*this, kid1_canvas, true, "kid1_canvas");
 }
 
 void MainMenu::back_to_main_menu() {
@@ -129,7 +145,9 @@ void MainMenu::back_to_main_menu() {
   set_active_or_log(*this, kid1_canvas, false, "kid1_canvas");
 }
 
-void MainMenu::f_SkinPanel() { world().scenes().load(kShopScene); }
+void MainMenu::f_SkinPanel() {
+  world().scenes().load(kShopScene);
+}
 
 void MainMenu::ShowExitCanvas() {
   ButtonClickSound();
@@ -155,7 +173,9 @@ void MainMenu::RateUS() {
   if (AdsManager* ads = ads_for(*this)) ads->RateUs();
 }
 
-void MainMenu::Notavailablepopup() { set_active_or_log(*this, NotAvailablePopup, false, "NotAvailablePopup"); }
+void MainMenu::Notavailablepopup() {
+  set_active_or_log(*this, NotAvailablePopup, false, "NotAvailablePopup");
+}
 
 void MainMenu::ShowTarget(GameObject* Target) {
   ButtonClickSound();
@@ -174,25 +194,35 @@ void MainMenu::OnMusic() {
   world().store().set_int(keys::Music, 0);
 }
 
-void MainMenu::OffMusic() { world().store().set_int(keys::Music, 1); }
+void MainMenu::OffMusic() {
+  world().store().set_int(keys::Music, 1);
+}
 
 void MainMenu::OnSound() {
   ButtonClickSound();
   world().store().set_int(keys::Sound, 0);
 }
 
-void MainMenu::OffSound() { world().store().set_int(keys::Sound, 1); }
+void MainMenu::OffSound() {
+  world().store().set_int(keys::Sound, 1);
+}
 
-void MainMenu::CanvasIntrectableON() { set_canvas_interactable(true); }
+void MainMenu::CanvasIntrectableON() {
+  set_canvas_interactable(true);
+}
 
-void MainMenu::CanvasIntrectableOF() { set_canvas_interactable(false); }
+void MainMenu::CanvasIntrectableOF() {
+  set_canvas_interactable(false);
+}
 
 void MainMenu::Reset() {
   ButtonClickSound();
   delete_everything(world().store());
 }
 
-void MainMenu::reset_progress() { pq::reset_progress(world().store(), world().scenes()); }
+void MainMenu::reset_progress() {
+  pq::reset_progress(world().store(), world().scenes());
+}
 
 // ---------------------------------------------------------------------------
 

@@ -10,7 +10,9 @@ namespace {
 constexpr float kStartUpSeconds = 12.0f;
 }  // namespace
 
-void MenuManager::start() { start_routine(wait()); }
+void MenuManager::start() {
+  start_routine(wait());
+}
 
 Routine MenuManager::wait() {
   co_await wait_seconds(kStartUpSeconds);
@@ -20,7 +22,8 @@ Routine MenuManager::wait() {
 }
 
 void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
-  t.field("MainCanvas", &MenuManager::MainCanvas).field("LoadingCanvas", &MenuManager::LoadingCanvas);
+  t.field("MainCanvas", &MenuManager::MainCanvas)
+      .field("LoadingCanvas", &MenuManager::LoadingCanvas);
 }
 
 }  // namespace pq

@@ -10,7 +10,8 @@ void MusicOn::awake() {
     return;
   }
   instance = Ref<MusicOn>(this);
-  if (object().parent()) log_config_error(*this, "sits on a child object, which cannot survive scene changes");
+  if (object().parent())
+    log_config_error(*this, "sits on a child object, which cannot survive scene changes");
   object().set_keep_alive(true);
 }
 

@@ -11,8 +11,9 @@ namespace {
 using test::MenuWorld;
 
 int count_prefix(const std::vector<std::string>& history, const std::string& prefix) {
-  return static_cast<int>(
-      std::count_if(history.begin(), history.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+  return static_cast<int>(std::count_if(history.begin(), history.end(), [&](const std::string& l) {
+    return l.rfind(prefix, 0) == 0;
+  }));
 }
 
 // Loads both ads the manager made, so placements can show them.
@@ -60,11 +61,12 @@ TEST(AdsManagerTest, RectangleAndTopBannerTakeTurnsWhateverTheRepeats) {
     std::vector<Op> ops;
     bool rectangle_shown;
   };
-  for (const Case& c : {Case{{&AdsManager::ShowRectangleBanner}, true},
-                        Case{{&AdsManager::ShowRectangleBanner, &AdsManager::ShowRectangleBanner}, true},
-                        Case{{&AdsManager::ShowRectangleBanner, &AdsManager::HideRectangleBanner}, false},
-                        Case{{&AdsManager::HideRectangleBanner, &AdsManager::HideRectangleBanner}, false},
-                        Case{{&AdsManager::LoadingBanner}, true}}) {
+  for (const Case& c :
+       {Case{{&AdsManager::ShowRectangleBanner}, true},
+        Case{{&AdsManager::ShowRectangleBanner, &AdsManager::ShowRectangleBanner}, true},
+        Case{{&AdsManager::ShowRectangleBanner, &AdsManager::HideRectangleBanner}, false},
+        Case{{&AdsManager::HideRectangleBanner, &AdsManager::HideRectangleBanner}, false},
+        Case{{&AdsManager::LoadingBanner}, true}}) {
     for (Op op : c.ops) (m.*op)();
     EXPECT_EQ(w.ads.banners.shown_banners(),
               std::vector<AdBanner>{c.rectangle_shown ? m.SuccessBanner : m.bannerView});
@@ -136,7 +138,8 @@ TEST(AdsManagerTest, StoreLinksOpenEvenBeforeTheNetworksStart) {
   w.manager().MoreGames();
   w.manager().GameStart();  // nothing made yet: nothing to show, nothing requested
   EXPECT_EQ(os(*w.world).opened_links(),
-            (std::vector<std::string>{"market://details?id=test.bundle", "market://search?q=pub:Test+Publisher"}));
+            (std::vector<std::string>{"market://details?id=test.bundle",
+                                      "market://search?q=pub:Test+Publisher"}));
   EXPECT_TRUE(w.ads.banners.banners().empty());
   EXPECT_TRUE(w.ads.banners.interstitials().empty());
 }

@@ -1,6 +1,7 @@
+#include "game/ads/watch_video.h"
+
 #include <gtest/gtest.h>
 
-#include "game/ads/watch_video.h"
 #include "game/core/keys.h"
 #include "game/menus/menu_world.h"
 #include "platform/store/store.h"
@@ -29,8 +30,9 @@ TEST(WatchVideoTest, AWatchedVideoPaysAndOthersOpenTheNotAvailablePopup) {
     int balance;
     bool earned, not_available;
   };
-  for (const Case c : {Case{VideoResult::finished, 540, true, false}, Case{VideoResult::skipped, 40, false, true},
-                       Case{VideoResult::failed, 40, false, true}}) {
+  for (const Case c :
+       {Case{VideoResult::finished, 540, true, false}, Case{VideoResult::skipped, 40, false, true},
+        Case{VideoResult::failed, 40, false, true}}) {
     Offer w;
     w.ads.videos.set_ready("rewardedVideo", true);
     w.video().watchvideo();
