@@ -132,9 +132,8 @@ void InAppPurchase::f_PlayButton() {
   store.set_int(keys::SelectedObject0, CurrentObject);
   store.set_int(keys::goto_player, CurrentObject);
   if (MainMenu* menu = MainMenu::Instance.get()) return menu->back_to_main_menu();
-  // The shop scene of its own has no menu to hand back to: go to the menu
-  // scene rather than leave the player stuck.
-  log_config_error(*this, "no MainMenu to return to; loading \"MainMenu\"");
+  // The shop's own scene has no menu to hand back to: go to the menu scene
+  // rather than leave the player stuck there.
   world().scenes().load(kMainMenuScene);
 }
 
