@@ -53,7 +53,7 @@ class InAppPurchase : public Component {
  private:
   // The cat count; logs once when the parallel lists disagree.
   int32_t cats() const;
-  // False (logged) when `index` is no cat of every list that `need` names.
+  // False (logged) when `index` is not a cat of all three parallel lists.
   bool valid_cat(int32_t index, const char* where) const;
   void show_texture(int32_t index);
   void show_price(int32_t index);
