@@ -1,7 +1,9 @@
 #include "game/register_types.h"
 
+#include "game/ads/register_ads.h"
 #include "game/creatures/register_creatures.h"
 #include "game/interactions/register_interactions.h"
+#include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/quest/register_quest.h"
 #include "platform/anim/anim_types.h"
@@ -29,6 +31,8 @@ void register_game_types() {
   register_player_types();
   register_interactions_types();
   register_creatures_types();
+  register_menus_types();
+  register_ads_types();
 }
 
 }  // namespace pq

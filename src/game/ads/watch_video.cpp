@@ -1,0 +1,83 @@
+#include "game/ads/watch_video.h"
+
+#include "game/core/keys.h"
+#include "game/menus/authoring.h"
+#include "platform/ads/ads.h"
+#include "platform/store/store.h"
+
+namespace pq {
+
+namespace {
+constexpr int32_t kReward = 500;
+
+int32_t pay_reward(Store& store) {
+  int32_t balance = store.get_int(keys::TotalMoney) + kReward;
+  store.set_int(keys::TotalMoney, balance);
+  return balance;
+}
+}  // namespace
+
+void WatchVideo::start() {
+  // The listener outlives this component: it holds a handle and the store,
+  // never a pointer to us.
+  Ref<WatchVideo> self(this);
+  Store* store = &world().store();
+  VideoListener listener;
+  listener.on_finished = [self, store](const std::string&, VideoResult result) {
+    WatchVideo* live = self.get();
+    if (result == VideoResult::finished) {
+      if (live)
+        live->ifvideowatched();
+      else
+        pay_reward(*store);
+    } else if (live) {
+      live->ifvideonotwatched();
+    }
+  };
+  video_network(world()).add_listener(std::move(listener));
+}
+
+void WatchVideo::watchvideo() {
+  ShowRewardedVideo();
+}
+
+void WatchVideo::ShowRewardedVideo() {
+  VideoNetwork& videos = video_network(world());
+  if (videos.is_ready(myPlacementId))
+    videos.show(myPlacementId);
+  else
+    ifvideonotwatched();
+}
+
+void WatchVideo::ifvideowatched() {
+  int32_t balance = pay_reward(world().store());
+  if (Label* label = CoinsText.get()) label->text = std::to_string(balance);
+  if (Image* offer = WatchVideoPopup.get()) {
+    offer->object().set_active(false);
+    set_active_or_log(*this, earncoinspopup, true, "earncoinspopup");
+  }
+}
+
+void WatchVideo::ifvideonotwatched() {
+  if (Image* offer = WatchVideoPopup.get()) offer->object().set_active(false);
+  if (Image* sorry = NotAvailPopup.get()) sorry->object().set_active(true);
+}
+
+void WatchVideo::OffTarget(GameObject* Target) {
+  set_active_or_log(*this, ObjectRef(Target), false, "Target");
+}
+
+void WatchVideo::reflect(TypeBuilder<WatchVideo>& t) {
+  t.field("myPlacementId", &WatchVideo::myPlacementId)
+      .field("CoinsText", &WatchVideo::CoinsText)
+      .field("WatchVideoPopup", &WatchVideo::WatchVideoPopup)
+      .field("earncoinspopup", &WatchVideo::earncoinspopup)
+      .field("NotAvailPopup", &WatchVideo::NotAvailPopup);
+  t.method("watchvideo", &WatchVideo::watchvideo)
+      .method("ShowRewardedVideo", &WatchVideo::ShowRewardedVideo)
+      .method("ifvideowatched", &WatchVideo::ifvideowatched)
+      .method("ifvideonotwatched", &WatchVideo::ifvideonotwatched)
+      .method("OffTarget", &WatchVideo::OffTarget);
+}
+
+}  // namespace pq
