@@ -77,7 +77,7 @@ UiShape status_line(World& world, vec2 screen) {
 
 std::string start_scene(const Content& content, const std::string& asked) {
   if (!asked.empty()) return asked;
-  for (const char* name : {"MainScene", "Sandbox"})
+  for (const char* name : {"Startup", "MainScene", "Sandbox"})
     if (content.has_scene(name)) return name;
   return {};
 }
@@ -91,7 +91,7 @@ int run_client(const ClientOptions& o) {
   content.load(log);
   std::string scene = start_scene(content, o.scene);
   if (scene.empty())
-    return fail("no --scene given and " + o.content + "/scenes has neither MainScene nor Sandbox");
+    return fail("no --scene given and " + o.content + "/scenes has none of Startup, MainScene, Sandbox");
 
   std::vector<TimelineEvent> events;
   if (o.timeline) {

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   std::string timeline;
   CLI::App app{"Paw Quest"};
   app.add_option("--content", o.content, "content folder")->capture_default_str();
-  app.add_option("--scene", o.scene, "scene to start (default: MainScene, else Sandbox)");
+  app.add_option("--scene", o.scene, "scene to start (default: Startup, else MainScene, else Sandbox)");
   app.add_option("--store", store, "store folder (default: $XDG_DATA_HOME/pawquest)");
   app.add_option("--width", o.width, "window width")->capture_default_str();
   app.add_option("--height", o.height, "window height")->capture_default_str();
