@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
+#include "platform/render/gl_program.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/runtime/world.h"
@@ -82,22 +83,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source, Log& log) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char text[1024] = {};
-    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-    log.line(std::string("render: shader does not compile: ") + text);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 GLint uniform(GLuint program, const char* name) {
   return glGetUniformLocation(program, name);
 }
@@ -161,21 +146,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(Log& log) {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, log);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, log);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    log.line("render: shaders do not link");
-    return false;
-  }
+  program_ = build_gl_program(kVertexShader, kFragmentShader, "render", log);
+  if (!program_) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);

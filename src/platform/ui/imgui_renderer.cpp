@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/render/gl_program.h"
 #include "platform/runtime/log.h"
 
 namespace pq {
@@ -38,22 +39,6 @@ in vec4 v_color;
 out vec4 frag_color;
 void main() { frag_color = v_color * texture(u_texture, v_uv); }
 )";
-
-GLuint compile(GLenum kind, const char* source, Log& log) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char text[1024] = {};
-    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-    log.line(std::string("ui: shader does not compile: ") + text);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
 
 ImU32 packed(vec4 c) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -95,21 +80,8 @@ bool ImGuiRenderer::init(Log& log, const std::filesystem::path& font_file) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_texture_)));
 
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, log);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, log);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    log.line("ui: shaders do not link");
-    return false;
-  }
+  program_ = build_gl_program(kVertexShader, kFragmentShader, "ui", log);
+  if (!program_) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);

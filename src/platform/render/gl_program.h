@@ -1,0 +1,13 @@
+#pragma once
+// Builds a GL ES shader program from vertex and fragment sources (client only).
+
+#include <GLES3/gl3.h>
+
+namespace pq {
+
+class Log;
+
+// The linked program, or 0 with the compile or link error logged under `what`.
+GLuint build_gl_program(const char* vertex_source, const char* fragment_source, const char* what, Log& log);
+
+}  // namespace pq
