@@ -94,14 +94,8 @@ int run_client(const ClientOptions& o) {
     return fail("no --scene given and " + o.content + "/scenes has none of Startup, MainScene, Sandbox");
 
   std::vector<TimelineEvent> events;
-  if (o.timeline) {
-    std::ifstream in(*o.timeline);
-    if (!in) return fail(*o.timeline + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!parse_timeline(text.str(), *o.timeline, events, error)) return fail(error);
-  }
+  std::string timeline_error;
+  if (o.timeline && !load_timeline(*o.timeline, events, timeline_error)) return fail(timeline_error);
 
   std::filesystem::path store_folder =
       o.store ? std::filesystem::path(*o.store) : default_store_folder();

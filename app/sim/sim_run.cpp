@@ -76,13 +76,7 @@ SimResult run_sim(const SimOptions& o) {
     if (!apply_preset(*store, p, error)) return fail(error);
 
   std::vector<TimelineEvent> events;
-  if (o.timeline) {
-    std::ifstream in(*o.timeline);
-    if (!in) return fail(*o.timeline + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!parse_timeline(text.str(), *o.timeline, events, error)) return fail(error);
-  }
+  if (o.timeline && !load_timeline(*o.timeline, events, error)) return fail(error);
 
   World world(content, *store, log, o.seed);
   world.scenes().set_deterministic(true);

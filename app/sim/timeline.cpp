@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <sstream>
 
 #include "platform/runtime/pressable.h"
@@ -107,6 +108,17 @@ bool parse_timeline(const std::string& text, const std::string& file, std::vecto
   std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.time < b.time; });
   out = std::move(events);
   return true;
+}
+
+bool load_timeline(const std::string& file, std::vector<TimelineEvent>& out, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse_timeline(text.str(), file, out, error);
 }
 
 namespace {

@@ -25,6 +25,9 @@ struct TimelineEvent {
 bool parse_timeline(const std::string& text, const std::string& file, std::vector<TimelineEvent>& out,
                     std::string& error);
 
+// Reads and parses a timeline file; "<file>: cannot be read" when it cannot.
+bool load_timeline(const std::string& file, std::vector<TimelineEvent>& out, std::string& error);
+
 // Applies one event to the world; problems (no such object, method...) are logged.
 void apply_timeline_event(World& world, const TimelineEvent& event);
 
