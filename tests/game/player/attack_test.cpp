@@ -87,7 +87,7 @@ TEST(PlayerAttackTest, BiteAndSpecialInOneFramePerformOnlyTheBite) {
   EXPECT_TRUE(y.at("Controls/Special").active_self());
   EXPECT_FALSE(y.at("Controls/SpecialWait").active_self());
   y.seconds(1.5);
-  EXPECT_EQ(y.count_roots("SpecialBite"), 0);
+  EXPECT_EQ(y.count_roots("ClawBite"), 0);
   EXPECT_EQ(y.audio->count("bite"), 1);
   EXPECT_EQ(y.audio->count("special"), 0);
 }
@@ -116,12 +116,12 @@ TEST(PlayerSpecialTest, SwapsTheButtonForSevenSecondsAndHitsTheFirstEnemyOnly) {
   EXPECT_TRUE(wait.active_self());
 
   y.seconds(1.18);
-  EXPECT_EQ(y.count_roots("SpecialBite"), 0);
+  EXPECT_EQ(y.count_roots("ClawBite"), 0);
   y.seconds(1.22 - (y.world->time().time() - pressed));
   EXPECT_EQ(y.audio->count("special"), 1);
   y.frames(3);  // a physics step finds both overlaps at once
   EXPECT_EQ(near.health + side.health, 170.0f);
-  EXPECT_EQ(y.count_roots("SpecialBite"), 0);
+  EXPECT_EQ(y.count_roots("ClawBite"), 0);
 
   y.seconds(6.9 - (y.world->time().time() - pressed));
   EXPECT_FALSE(special.active_self());
@@ -134,15 +134,15 @@ TEST(PlayerSpecialTest, AnUnusedSpecialObjectGoesAfterItsLifetime) {
   Yard y;
   y.tap("Fire2");
   y.seconds(1.25);
-  ASSERT_EQ(y.count_roots("SpecialBite"), 1);
+  ASSERT_EQ(y.count_roots("ClawBite"), 1);
   GameObject* spawned = nullptr;
   for (GameObject* o : y.world->roots())
-    if (o->name().rfind("SpecialBite", 0) == 0) spawned = o;
+    if (o->name().rfind("ClawBite", 0) == 0) spawned = o;
   EXPECT_NEAR(spawned->position().y, y.cat().position().y + 0.4f, 1e-4f);
   y.seconds(0.9);
-  EXPECT_EQ(y.count_roots("SpecialBite"), 1);
+  EXPECT_EQ(y.count_roots("ClawBite"), 1);
   y.seconds(0.15);
-  EXPECT_EQ(y.count_roots("SpecialBite"), 0);
+  EXPECT_EQ(y.count_roots("ClawBite"), 0);
 }
 
 TEST(PlayerAttackTest, WithSoundsOffTheBiteIsSilentButTheSpecialSounds) {
