@@ -48,6 +48,7 @@ void PlayerHealthBehaviour::die_of_need() {
   dead_ = true;
   fail_level();
   leave_body();
+  world().destroy(&object());
 }
 
 void PlayerHealthBehaviour::die_of_wounds() {
@@ -57,6 +58,7 @@ void PlayerHealthBehaviour::die_of_wounds() {
   if (PlayerHealthBack && HealthBar) HealthBar->object().set_active(false);
   leave_body();
   fail_level();
+  world().destroy(&object());
 }
 
 void PlayerHealthBehaviour::leave_body() {
@@ -64,7 +66,6 @@ void PlayerHealthBehaviour::leave_body() {
     world().instantiate(*body, object().position(), object().rotation());
   else
     log_authoring(*this, "DeathBody", "DeathBody is not set");
-  world().destroy(&object());
 }
 
 void PlayerHealthBehaviour::fail_level() {
