@@ -35,16 +35,24 @@ struct Hub : TestWorld {
   }
   Hub() : Hub([](Store&) {}) {}
 
-  QuestGame& quest() { return *world->find("Hub")->get_component<QuestGame>(); }
-  GameManager& gm() { return *world->find("Hub")->get_component<GameManager>(); }
+  QuestGame& quest() { return on<QuestGame>("Hub"); }
+  GameManager& gm() { return on<GameManager>("Hub"); }
+  // A missing object or component fails the test on a stand-in instead of crashing the run.
   GameObject& at(const char* path) {
     GameObject* o = world->find(path);
     EXPECT_NE(o, nullptr) << path;
-    return *o;
+    return o ? *o : *world->create_object(std::string("missing ") + path);
   }
-  std::string text(const char* path) { return at(path).get_component<Label>()->text; }
+  template <class T>
+  T& on(const char* path) {
+    GameObject& o = at(path);
+    T* c = o.get_component<T>();
+    EXPECT_NE(c, nullptr) << path;
+    return c ? *c : *o.add_component<T>();
+  }
+  std::string text(const char* path) { return on<Label>(path).text; }
   bool active(const char* path) { return at(path).active_in_hierarchy(); }
-  float fill(const char* path) { return at(path).get_component<Image>()->fill_amount(); }
+  float fill(const char* path) { return on<Image>(path).fill_amount(); }
   int sounds(const char* clip) { return audio->count(clip); }
 
   RecordedAds ads;

@@ -72,17 +72,19 @@ struct Yard : Driven {
     world->find("Hub")->get_component<GameManager>()->ShowCanvas();
     frames(2);  // the cat lands
   }
+  // A missing object or component fails the test on a stand-in instead of crashing the run.
   GameObject& at(const char* path) {
     GameObject* o = world->find(path);
     EXPECT_NE(o, nullptr) << path;
-    return *o;
+    return o ? *o : *world->create_object(std::string("missing ") + path);
   }
   GameObject& cat() { return at("Cat"); }
   template <class T>
   T& on(const char* path) {
-    T* c = at(path).get_component<T>();
+    GameObject& o = at(path);
+    T* c = o.get_component<T>();
     EXPECT_NE(c, nullptr) << path;
-    return *c;
+    return c ? *c : *o.add_component<T>();
   }
   // A static box tagged `tag`, centred at `position`.
   GameObject& box(const char* name, const char* tag, vec3 position, vec3 size = vec3(1.0f)) {
