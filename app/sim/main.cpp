@@ -23,8 +23,11 @@ int main(int argc, char** argv) {
   app.add_option("--timeline", o.timeline, "timeline file");
   app.add_option("--dump", dump_file, "write the dump here (default: standard output)");
   app.add_flag("--log", o.echo_log, "echo log lines to standard error as they happen");
+  uint64_t bot_seed = 0;
+  auto* bot = app.add_option("--bot", bot_seed, "add a random player with this seed (soak runs)");
   CLI11_PARSE(app, argc, argv);
   if (!store.empty()) o.store_folder = store;
+  if (*bot) o.bot_seed = bot_seed;
 
   pq::SimResult r = pq::run_sim(o);
   if (r.exit_code != 0) {

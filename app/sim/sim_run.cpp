@@ -15,6 +15,7 @@
 #include "platform/runtime/scene_manager.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
+#include "sim/bot.h"
 #include "sim/timeline.h"
 
 namespace pq {
@@ -85,7 +86,10 @@ SimResult run_sim(const SimOptions& o) {
   size_t next = 0;
   uint64_t frames = static_cast<uint64_t>(std::llround(o.duration / o.dt));
   uint64_t frame = 0;
+  std::optional<Bot> bot;
+  if (o.bot_seed) bot.emplace(*o.bot_seed);
   world.input_poll = [&](Input&) {
+    if (bot) bot->act(world);
     // Frame k covers times up to k * dt: events before its end apply now.
     double end = static_cast<double>(frame + 1) * o.dt;
     while (next < events.size() && events[next].time < end - 1e-9) apply_timeline_event(world, events[next++]);

@@ -20,6 +20,7 @@ struct SimOptions {
   double duration = 10.0;
   std::optional<std::string> timeline;
   bool echo_log = false;
+  std::optional<uint64_t> bot_seed;  // a random player on top of the timeline
 };
 
 struct SimResult {
