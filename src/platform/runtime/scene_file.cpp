@@ -87,9 +87,12 @@ class Parser {
     if (j.contains("components")) {
       const Json& list = j["components"];
       if (!list.is_array()) return fail(file, ptr + "/components", "expected a list");
+      // Only what came from a prefab can be overridden; two entries of one
+      // type written here are two components.
+      std::vector<bool> overridable(out.components.size(), true);
       for (size_t i = 0; i < list.size(); ++i) {
         std::string cptr = ptr + "/components/" + std::to_string(i);
-        if (!component(list[i], file, cptr, path, out)) return false;
+        if (!component(list[i], file, cptr, path, out, overridable)) return false;
       }
     }
     if (j.contains("children")) {
@@ -105,7 +108,7 @@ class Parser {
   }
 
   bool component(const Json& j, const std::string& file, const std::string& ptr, const std::string& path,
-                 ObjectDesc& out) {
+                 ObjectDesc& out, std::vector<bool>& overridable) {
     if (!j.is_object()) return fail(file, ptr, "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
       if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
@@ -119,9 +122,11 @@ class Parser {
     const Json fields = j.contains("fields") ? j["fields"] : Json::object();
     if (!fields.is_object()) return fail(file, ptr + "/fields", "expected an object of fields");
 
-    // A component of a type the prefab already has overrides its fields.
-    for (auto& existing : out.components) {
-      if (existing.type != type) continue;
+    // A component of a type the prefab has overrides the first such prefab component not yet overridden.
+    for (size_t k = 0; k < overridable.size(); ++k) {
+      ComponentDesc& existing = out.components[k];
+      if (existing.type != type || !overridable[k]) continue;
+      overridable[k] = false;
       for (auto it = fields.begin(); it != fields.end(); ++it) existing.fields[it.key()] = it.value();
       if (j.contains("enabled")) existing.enabled = j["enabled"].get<bool>();
       // Overrides are written in this file, relative to this object.

@@ -154,3 +154,17 @@ TEST(CharacterControllerQueryTest, NewControllerIsQueryableBeforeAnyStep) {
 
 }  // namespace
 }  // namespace pq
+
+namespace pq {
+namespace {
+
+// A ball with a solid and a trigger sphere (a kicked score prop) still lands.
+TEST(RigidBodyTriggerTest, BodyWithATriggerCollidesWithTheGround) {
+  test::TestWorld w;
+  ASSERT_TRUE(w.world->scenes().load_now("FallingBall"));
+  w.seconds(3.0);
+  EXPECT_NEAR(w.world->find("Ball")->position().y, 0.3f, 0.05f);
+}
+
+}  // namespace
+}  // namespace pq

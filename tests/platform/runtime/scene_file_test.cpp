@@ -115,3 +115,31 @@ TEST_F(SceneFileTest, UnreadableFilesAreReportedNotThrown) {
 
 }  // namespace
 }  // namespace pq
+
+namespace pq {
+namespace {
+
+TEST(SceneFileMergeTest, TwoComponentsOfOneTypeStayTwoAndPrefabOverridesMergeOnce) {
+  test::TestWorld w;
+  const char* doc = R"({"objects": [
+    {"name": "Twin", "components": [{"type": "AxisMover", "fields": {"speed": 1}},
+                                     {"type": "AxisMover", "fields": {"speed": 2}}]},
+    {"prefab": "Crate", "name": "C", "components": [{"type": "AxisMover", "fields": {"speed": 7}},
+                                                    {"type": "AxisMover", "fields": {"speed": 8}}]}
+  ]})";
+  SceneDesc desc;
+  std::string error;
+  ASSERT_TRUE(parse_scene_json(w.content, Json::parse(doc), "x.json", desc, error)) << error;
+  instantiate_scene(*w.world, desc);
+  auto twins = w.world->find("Twin")->get_components<AxisMover>();
+  ASSERT_EQ(twins.size(), 2u);
+  EXPECT_FLOAT_EQ(twins[1]->speed, 2.0f);
+  auto crate = w.world->find("C")->get_components<AxisMover>();
+  ASSERT_EQ(crate.size(), 2u);  // the prefab's, overridden, and one more
+  EXPECT_FLOAT_EQ(crate[0]->speed, 7.0f);
+  EXPECT_EQ(crate[0]->horizontal, "CrateX");
+  EXPECT_FLOAT_EQ(crate[1]->speed, 8.0f);
+}
+
+}  // namespace
+}  // namespace pq
