@@ -6,6 +6,7 @@
 #include "game/core/keys.h"
 #include "game/creatures/health_behaviour.h"
 #include "game/interactions/gift.h"
+#include "game/player/player_health_behaviour.h"
 #include "game/quest/quest_game.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/ui/button.h"
@@ -164,6 +165,29 @@ TEST(StoryTest, EveryLaterQuestCanBeFinishedInTheScene) {
     s.seconds(1.0);  // the mate and any creature near the cat get to act
     s.expect_clean_log();
   }
+}
+
+// A wolf that sees the cat runs at it and bites; a killed wolf leaves its
+// remains and another comes back at one of the wolf spots.
+TEST(StoryTest, WolvesHuntTheCatAndComeBackWhenKilled) {
+  Story s(6);
+  GameObject& wolf = s.at("Wolf1");
+  auto& cat = *s.at("Cat").get_component<PlayerHealthBehaviour>();
+  const float full = cat.health;
+  s.at("Cat").set_position(wolf.position() + vec3(6, 0.1f, 0));
+  s.seconds(5.0);
+  EXPECT_LT(cat.health, full);
+  EXPECT_LT(glm::distance(wolf.position(), s.at("Cat").position()), 3.0f);
+
+  const vec3 died_at = wolf.position();
+  s.kill("Wolf1");
+  EXPECT_EQ(s.quest().counter_for_all, 1);
+  GameObject* remains = s.world->find("WolfBody");
+  ASSERT_NE(remains, nullptr);
+  EXPECT_LT(glm::distance(remains->position(), died_at), 0.5f);
+  int wolves = 0;
+  for (GameObject* o : s.world->find_all_with_tag("Enemy")) wolves += o->name().rfind("Wolf", 0) == 0;
+  EXPECT_EQ(wolves, 3);
 }
 
 }  // namespace
