@@ -10,6 +10,7 @@
 #include "game/quest/quest_game.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/ui/button.h"
+#include "sim/sim_run.h"
 #include "test_world.h"
 
 namespace pq::test {
@@ -188,6 +189,23 @@ TEST(StoryTest, WolvesHuntTheCatAndComeBackWhenKilled) {
   int wolves = 0;
   for (GameObject* o : s.world->find_all_with_tag("Enemy")) wolves += o->name().rfind("Wolf", 0) == 0;
   EXPECT_EQ(wolves, 3);
+}
+
+// The simulator plays the first five quests from a timeline of stick moves and
+// on-screen button presses; only the hen is killed by a call.
+TEST(StoryTest, TimelinePlaysTheFirstFiveQuestsWithTheStickAndButtons) {
+  SimOptions o;
+  o.content = PQ_CONTENT_DIR;
+  o.scene = "MainScene";
+  o.duration = 34.5;
+  o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/story_start.timeline";
+  SimResult r = run_sim(o);
+  ASSERT_EQ(r.exit_code, 0) << r.error;
+  EXPECT_EQ(r.dump["store"]["int"]["curr_quest"], 5);
+  EXPECT_EQ(r.dump["store"]["int"]["totalplayedquests"], 5);
+  bool gift_left = false;
+  for (auto& obj : r.dump["objects"]) gift_left = gift_left || obj["path"] == "Cat/Gift" || obj["path"] == "World/Gift";
+  EXPECT_FALSE(gift_left);  // delivered, and gone
 }
 
 }  // namespace
