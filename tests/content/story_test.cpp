@@ -19,11 +19,12 @@ namespace {
 // The shipped gameplay scene, played by hand: the cat is put where it walks
 // to, the scene's own buttons are pressed, creatures take a killing bite.
 struct Story : TestWorld {
-  explicit Story(int32_t quest = 0) : TestWorld(PQ_CONTENT_DIR) {
+  explicit Story(int32_t quest = 0, int32_t played = 0) : TestWorld(PQ_CONTENT_DIR) {
     gift_pick_drop::pick = false;  // one flag for every gift, kept between scenes
     use_recording_audio(*world);
     if (quest > 0) store.set_int(keys::curr_quest, quest);
     if (quest >= 10) store.set_int(keys::mate_unlock, 1);  // stored when quest 10 began
+    store.set_int(keys::totalplayedquests, played);
     EXPECT_TRUE(world->scenes().load_now("MainScene")) << (log.lines().empty() ? "" : log.lines().back());
     frames(1);
     close_info();
@@ -206,6 +207,19 @@ TEST(StoryTest, TimelinePlaysTheFirstFiveQuestsWithTheStickAndButtons) {
   bool gift_left = false;
   for (auto& obj : r.dump["objects"]) gift_left = gift_left || obj["path"] == "Cat/Gift" || obj["path"] == "World/Gift";
   EXPECT_FALSE(gift_left);  // delivered, and gone
+}
+
+// After enough quests the mate and three kittens are out; they run after the
+// cat when it goes off.
+TEST(StoryTest, TheWholeFamilyFollowsTheCat) {
+  Story s(12, 40);
+  const char* family[] = {"Mate", "Kid1", "Kid2", "Kid3"};
+  for (const char* who : family) ASSERT_TRUE(s.at(who).active_in_hierarchy()) << who;
+  const vec3 away{-20, 0.1f, -4};
+  s.at("Cat").set_position(away);
+  s.seconds(4.0);
+  for (const char* who : family) EXPECT_LT(glm::distance(s.at(who).position(), away), 5.0f) << who;
+  s.expect_clean_log();
 }
 
 }  // namespace
