@@ -1,24 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "dump_query.h"
 #include "sim/sim_run.h"
 
 namespace pq {
 namespace {
 
-const nlohmann::json& object_of(const nlohmann::json& dump, const std::string& path) {
-  static const nlohmann::json none;
-  for (const auto& o : dump["objects"])
-    if (o["path"] == path) return o;
-  return none;
-}
-
-const nlohmann::json& fields_of(const nlohmann::json& dump, const std::string& path,
-                                const std::string& type) {
-  static const nlohmann::json none;
-  for (const auto& c : object_of(dump, path)["components"])
-    if (c["type"] == type) return c["fields"];
-  return none;
-}
+const auto& object_of = test::dump_object;
+const auto& fields_of = test::dump_fields;
 
 SimResult run_yard(double duration) {
   SimOptions o;
@@ -41,7 +30,7 @@ TEST(PlayerYardSimTest, TheCatMovesTurnsAndSprintsAsTheInputsAsk) {
 
   SimResult end = run_yard(4.0);
   ASSERT_EQ(end.exit_code, 0) << end.error;
-  const auto& cat = object_of(end.dump, "Cat");
+  const auto cat = object_of(end.dump, "Cat");
   ASSERT_FALSE(cat.is_null());
   // Walking alone from 0.1 s to 1.5 s covers 11.2; the sprint makes it more.
   double x = cat["position"][0], z = cat["position"][2];

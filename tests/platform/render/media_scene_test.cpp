@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "dump_query.h"
 #include "sim/sim_run.h"
 
 namespace pq {
 namespace {
 
-const nlohmann::json& fields_of(const nlohmann::json& dump, const std::string& path,
-                                const std::string& type) {
-  static const nlohmann::json none;
-  for (const auto& o : dump["objects"])
-    if (o["path"] == path)
-      for (const auto& c : o["components"])
-        if (c["type"] == type) return c["fields"];
-  return none;
-}
+using test::dump_fields;
+const auto& fields_of = dump_fields;
 
 // The simulator loads a scene using the animation, audio and render-state
 // services; its dump shows their state after a scripted timeline.
@@ -29,10 +23,10 @@ TEST(MediaSceneTest, TheDumpShowsTheStateOfEveryMediaService) {
 
   EXPECT_EQ(fields_of(d, "Sun", "Light")["shadows"], "soft");
   EXPECT_EQ(fields_of(d, "MainCamera", "Camera")["field_of_view"], 50.0);
-  const auto& anim = fields_of(d, "Cat/Model", "Animator");
+  const auto anim = fields_of(d, "Cat/Model", "Animator");
   EXPECT_EQ(anim["state"], "Run");  // the bite ended, went back to idle, and "run" holds
   EXPECT_EQ(anim["bools"][1], (nlohmann::json{{"name", "run"}, {"value", true}}));
-  const auto& clips = fields_of(d, "Cat/Model", "ClipPlayer")["states"];
+  const auto clips = fields_of(d, "Cat/Model", "ClipPlayer")["states"];
   ASSERT_EQ(clips.size(), 4u);
   EXPECT_EQ(clips[0]["name"], "cat_idle");
   EXPECT_EQ(clips[0]["playing"], true);

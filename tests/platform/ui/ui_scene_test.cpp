@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dump_query.h"
+
 #include "platform/runtime/debug_components.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
@@ -85,13 +87,7 @@ TEST(UiSceneTest, SimulatorClicksAndDumpsTheUi) {
   SimResult r = run_sim(o);
   ASSERT_EQ(r.exit_code, 0) << r.error;
   EXPECT_EQ(r.dump["store"]["int"]["score"], 10);
-  auto fields = [&](const std::string& path, const std::string& type) {
-    for (auto& obj : r.dump["objects"])
-      if (obj["path"] == path)
-        for (auto& c : obj["components"])
-          if (c["type"] == type) return c["fields"];
-    return nlohmann::json();
-  };
+  auto fields = [&](const std::string& path, const std::string& type) { return test::dump_fields(r.dump, path, type); };
   EXPECT_EQ(fields("Hud/Graphics", "Dropdown")["selected"], 2);
   EXPECT_EQ(fields("Hud/Play", "Button")["presses"], 2);
   EXPECT_EQ(fields("Hud/Play", "Button")["on_click"][0]["argument"], 5);
