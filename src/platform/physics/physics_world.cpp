@@ -91,6 +91,18 @@ struct PhysicsWorld::Impl {
     return co ? static_cast<Record*>(co->getUserPointer()) : nullptr;
   }
 
+  // What the ray and sphere queries report for their first hit.
+  static bool fill_hit(const btCollisionObject* hit, const btVector3& point, const btVector3& normal,
+                       float distance, RaycastHit& out) {
+    Record* r = record_of(hit);
+    out.object = r->object;
+    out.collider = r->owner;
+    out.point = to_vec(point);
+    out.normal = glm::normalize(to_vec(normal));
+    out.distance = distance;
+    return true;
+  }
+
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -501,13 +513,8 @@ bool PhysicsWorld::linecast(vec3 from, vec3 to, RaycastHit& out) {
   cb.m_collisionFilterMask = kQueryMask;
   impl_->dynamics.rayTest(bt(from), bt(to), cb);
   if (!cb.hasHit()) return false;
-  Impl::Record* r = Impl::record_of(cb.m_collisionObject);
-  out.object = r->object;
-  out.collider = r->owner;
-  out.point = to_vec(cb.m_hitPointWorld);
-  out.normal = glm::normalize(to_vec(cb.m_hitNormalWorld));
-  out.distance = cb.m_closestHitFraction * length;
-  return true;
+  return Impl::fill_hit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                  cb.m_closestHitFraction * length, out);
 }
 
 bool PhysicsWorld::sphere_cast(vec3 origin, float radius, vec3 direction, float max_distance, RaycastHit& out) {
@@ -534,13 +541,8 @@ bool PhysicsWorld::sphere_cast(vec3 origin, float radius, vec3 direction, float 
   btSphereShape sphere(radius);
   impl_->dynamics.convexSweepTest(&sphere, bt(origin, quat(1, 0, 0, 0)), bt(to, quat(1, 0, 0, 0)), cb);
   if (!cb.hasHit()) return false;
-  Impl::Record* r = Impl::record_of(cb.m_hitCollisionObject);
-  out.object = r->object;
-  out.collider = r->owner;
-  out.point = to_vec(cb.m_hitPointWorld);
-  out.normal = glm::normalize(to_vec(cb.m_hitNormalWorld));
-  out.distance = cb.m_closestHitFraction * max_distance;
-  return true;
+  return Impl::fill_hit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                  cb.m_closestHitFraction * max_distance, out);
 }
 
 // ---------------------------------------------------------------------------
