@@ -1,8 +1,9 @@
 #include "game/ads/watch_video.h"
 
 #include "game/core/keys.h"
-#include "game/menus/authoring.h"
 #include "platform/ads/ads.h"
+#include "platform/runtime/config_error.h"
+#include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
 namespace pq {
