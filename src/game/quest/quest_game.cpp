@@ -125,10 +125,10 @@ void QuestGame::start() {
   const int32_t configured_id = LevelID;
 
   totalplayedquests = store.get_int(keys::totalplayedquests);
-  if (!level_text) return log_config_error(*this, "level_text is not set");
-  level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
-  if (!exp_bar) return log_config_error(*this, "exp_bar is not set");
-  exp_bar->set_fill_amount(exp_bar->fill_amount() + store.get_float(keys::currunt_exp__bar));
+  if (level_text) level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
+  else log_missing(*this, "level_text");
+  if (exp_bar) exp_bar->set_fill_amount(exp_bar->fill_amount() + store.get_float(keys::currunt_exp__bar));
+  else log_missing(*this, "exp_bar");
 
   // Steps 4-6 need the manager only when someone joins.
   const bool mate = store.get_int(keys::mate_unlock) == 1 || configured_id >= kMateQuest;
@@ -462,27 +462,30 @@ void QuestGame::UpdateXp(float exp) {
   world().store().set_float(keys::currunt_exp__bar, exp_bar->fill_amount());
 }
 
+// The level and the emptied bar happen whole; the effect, the texts and the
+// profile animation are display and each skips on its own.
 void QuestGame::level_up_test() {
   if (!exp_bar || exp_bar->fill_amount() < 1.0f) return;
-  if (!set_active(Level_up_part, true, "Level_up_part")) return;
-  if (!level_up_text) return log_config_error(*this, "level_up_text is not set");
-  level_up_text->object().set_active(true);
-  start_routine(Stop_part());
   Store& store = world().store();
   store.set_int(keys::currunt_lvl, store.get_int(keys::currunt_lvl) + 1);
-  if (!level_text) return log_config_error(*this, "level_text is not set");
-  level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
   exp_bar->set_fill_amount(0.0f);
   store.set_float(keys::currunt_exp__bar, 0.0f);
+
+  set_active(Level_up_part, true, "Level_up_part");
+  if (level_up_text) level_up_text->object().set_active(true);
+  else log_missing(*this, "level_up_text");
+  start_routine(Stop_part());
+  if (level_text) level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
+  else log_missing(*this, "level_text");
   GameObject* profile = need(Profile, "Profile");
   Animator* animator = profile ? profile->get_component<Animator>() : nullptr;
-  if (!animator) return log_config_error(*this, "Profile has no animator");
-  animator->play("profile");
+  if (animator) animator->play("profile");
+  else if (profile) log_config_error(*this, "Profile has no animator");
 }
 
 Routine QuestGame::Stop_part() {
   co_await wait_seconds(kLevelUpShown);
-  if (!set_active(Level_up_part, false, "Level_up_part")) co_return;
+  if (Level_up_part) Level_up_part->set_active(false);
   if (level_up_text) level_up_text->object().set_active(false);
 }
 
