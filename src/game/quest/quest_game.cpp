@@ -427,8 +427,12 @@ void QuestGame::LoadNextQuestInfo() {
   if (LevelID < 0 || LevelID > kLastStoryQuest) return;
   invoke("ShowInfoBox", kInfoBoxDelay);
   const QuestText& t = kTexts[static_cast<size_t>(LevelID)];
-  InfoString = (Now_Random && t.prefix) ? std::string(t.prefix) + std::to_string(Target_value) + t.suffix
-                                        : std::string(t.story);
+  // The random form shows a drawn target (never below 1); a quest the random
+  // mode did not draw (story quest 14, which switches the mode on) keeps its
+  // story text rather than a "kill 0".
+  const bool drawn = Now_Random && Target_value > 0;
+  InfoString = (drawn && t.prefix) ? std::string(t.prefix) + std::to_string(Target_value) + t.suffix
+                                   : std::string(t.story);
   if (!InfoText) return log_config_error(*this, "InfoText is not set");
   InfoText->text = InfoString;
 }
