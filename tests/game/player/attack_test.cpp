@@ -92,6 +92,23 @@ TEST(PlayerAttackTest, BiteAndSpecialInOneFramePerformOnlyTheBite) {
   EXPECT_EQ(y.audio->count("special"), 0);
 }
 
+// The bite goes on layer 1 before it plays, so the walk it overlays keeps
+// playing and keeps its time, also at the first bite.
+TEST(PlayerAttackTest, WalkingSurvivesTheFirstBite) {
+  Yard y;
+  auto& clips = y.on<ClipPlayer>("Cat/Model");
+  y.stick(0.0f, 0.5f);
+  y.frames(10);
+  ASSERT_EQ(clips.current(0), "cat_walk");
+  const float walked = clips.find_state("cat_walk")->time;
+  y.tap("Fire1");
+  y.frames(1);
+  EXPECT_EQ(clips.current(1), "cat_bite");
+  EXPECT_TRUE(clips.is_playing("cat_walk"));
+  EXPECT_GT(clips.find_state("cat_walk")->time, walked);
+  for (const ClipEvent& e : clips.history()) EXPECT_FALSE(e.clip == "cat_bite" && e.layer == 0);
+}
+
 TEST(PlayerAttackTest, TheBiteBlinksTheJoystick) {
   Yard y;
   GameObject& joystick = y.at("Controls/Joystick");
