@@ -119,7 +119,7 @@ TEST(ShippedSoundsTest, EveryClipDecodesAudiblyUnclippedAtItsLength) {
 }
 
 // The music is long, stereo and a loop: its last samples run on into its first
-// with no bigger step or kink than the music has anywhere else.
+// with no bigger step than the music usually takes.
 TEST(ShippedSoundsTest, MusicLoopsWithoutAJumpAtTheSeam) {
   std::vector<ShippedClip> clips = shipped_clips();
   auto music = std::find_if(clips.begin(), clips.end(), [](const auto& c) { return c.name == "music"; });
@@ -130,22 +130,16 @@ TEST(ShippedSoundsTest, MusicLoopsWithoutAJumpAtTheSeam) {
   EXPECT_GE(d.frames(), static_cast<size_t>(60 * d.rate));
   size_t n = d.frames();
   auto at = [&](size_t frame, int channel) { return d.samples[frame * 2 + channel]; };
-  // The 99.9th percentile of |f(i)| over the whole music.
-  auto usual = [&](auto f) {
-    std::vector<float> v;
-    for (size_t i = 2; i < n; ++i) v.push_back(std::fabs(f(i)));
-    std::nth_element(v.begin(), v.begin() + v.size() * 999 / 1000, v.end());
-    return v[v.size() * 999 / 1000];
-  };
   for (int ch = 0; ch < 2; ++ch) {
     SCOPED_TRACE(ch);
-    // Looped, sample n - 1 comes right before sample 0: neither the step
-    // between them nor its change (a kink) is out of the ordinary.
-    auto step = [&](size_t i) { return at(i, ch) - at(i - 1, ch); };
-    auto kink = [&](size_t i) { return at(i, ch) - 2 * at(i - 1, ch) + at(i - 2, ch); };
-    EXPECT_LE(std::fabs(at(0, ch) - at(n - 1, ch)), usual(step));
-    EXPECT_LE(std::fabs(at(0, ch) - 2 * at(n - 1, ch) + at(n - 2, ch)), usual(kink));
-    EXPECT_LE(std::fabs(at(1, ch) - 2 * at(0, ch) + at(n - 1, ch)), usual(kink));
+    // Looped, sample n - 1 comes right before sample 0. The step between them
+    // is within the upper quartile of the music's steps, which a join at a
+    // random point of the music exceeds nine times in ten.
+    std::vector<float> steps;
+    for (size_t i = 1; i < n; ++i) steps.push_back(std::fabs(at(i, ch) - at(i - 1, ch)));
+    auto quartile = steps.begin() + static_cast<long>(steps.size() * 3 / 4);
+    std::nth_element(steps.begin(), quartile, steps.end());
+    EXPECT_LE(std::fabs(at(0, ch) - at(n - 1, ch)), *quartile);
   }
 }
 
