@@ -48,10 +48,17 @@ void peck(Track& out, double at, float hz, float gain, uint64_t seed) {
              [gain](float t) { return 2.0f * gain * perc(t, 0.0005f, 0.005f); }, seed);
 }
 
-// A short high squeak, as a rat or a toy gives.
+// A high whistled note with a little of its octave: peeps and squeaks. Two
+// sines rather than FM, whose sidebands would fold back from above 11 kHz.
+void peep(Track& out, double at, float length, const Curve& hz, const Curve& amp) {
+  sweep(out, at, length, hz, amp);
+  sweep(out, at, length, [hz](float t) { return 2.0f * hz(t); }, [amp](float t) { return 0.25f * amp(t); });
+}
+
+// A short high squeak, as a rat gives.
 void squeak(Track& out, double at, float hz, float length, float gain) {
-  fm(out, at, length, path({{0.0f, hz}, {length * 0.4f, hz * 1.25f}, {length, hz * 1.05f}}), 2.0f,
-     level(0.4f), [=](float t) { return gain * ramp(t, 0.005f, 0.02f, length); });
+  peep(out, at, length, path({{0.0f, hz}, {length * 0.4f, hz * 1.25f}, {length, hz * 1.05f}}),
+       [=](float t) { return gain * ramp(t, 0.005f, 0.02f, length); });
 }
 
 Track click() {
@@ -228,6 +235,9 @@ void squawk(Track& t, double at, float length, float hz, uint64_t seed) {
                .tilt = 0.2f,
                .seed = seed};
   voice(t, at, length, v);
+  // Breath forced through the beak.
+  noise_band(t, at, length, level(2200.0f), 1.2f,
+             rasp([length](float s) { return 0.6f * ramp(s, 0.005f, 0.05f, length); }, 60.0f, 0.5f), seed + 100);
 }
 
 Track hen_hurt() {
@@ -256,8 +266,8 @@ Track chick_hurt() {
   Track t = clip(0.4);
   for (int i = 0; i < 2; ++i) {
     float hz = 3200.0f + 300.0f * i;
-    fm(t, 0.2 * i, 0.13, path({{0.0f, hz}, {0.03f, hz * 1.3f}, {0.13f, hz * 0.92f}}), 2.0f, level(0.3f),
-       [](float s) { return ramp(s, 0.01f, 0.04f, 0.13f); });
+    peep(t, 0.2 * i, 0.13, path({{0.0f, hz}, {0.03f, hz * 1.3f}, {0.13f, hz * 0.92f}}),
+         [](float s) { return ramp(s, 0.01f, 0.04f, 0.13f); });
   }
   return t;
 }
@@ -265,8 +275,7 @@ Track chick_hurt() {
 Track chick_attack() {
   Track t = clip(0.2);
   peck(t, 0.0, 2600.0f, 0.8f, 151);
-  fm(t, 0.07, 0.08, glide(3800.0f, 3300.0f, 0.08f), 2.0f, level(0.3f),
-     [](float s) { return 0.7f * ramp(s, 0.008f, 0.03f, 0.08f); });
+  peep(t, 0.07, 0.08, glide(3800.0f, 3300.0f, 0.08f), [](float s) { return 0.7f * ramp(s, 0.008f, 0.03f, 0.08f); });
   return t;
 }
 
