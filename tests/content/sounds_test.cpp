@@ -12,8 +12,11 @@
 #include <iterator>
 #include <set>
 
+#include <unistd.h>
+
 #include "platform/runtime/content.h"
 #include "platform/runtime/log.h"
+#include "sim/sim_run.h"
 #include "soundgen/sound_assets.h"
 #include "soundgen/vorbis_file.h"
 
@@ -269,6 +272,31 @@ TEST(ShippedSoundsTest, EveryCreatureKindHasItsOwnHurtAndAttackSound) {
       ASSERT_NE(clip, nullptr) << kind << what;
       EXPECT_EQ(clip->kind, AssetKind::AudioClip);
     }
+}
+
+// Headless runs only record sounds: the same run without any sound file
+// records the same sounds and logs the same lines.
+TEST(ShippedSoundsTest, HeadlessRunsNeverReadTheSoundFiles) {
+  fs::path bare = fs::temp_directory_path() / ("pq_no_sounds_" + std::to_string(::getpid()));
+  fs::remove_all(bare);
+  fs::create_directories(bare);
+  for (const auto& entry : fs::directory_iterator(PQ_CONTENT_DIR))
+    if (entry.path().filename() != "sounds") fs::create_symlink(entry.path(), bare / entry.path().filename());
+  auto run = [](const fs::path& content) {
+    SimOptions o;
+    o.content = content.string();
+    o.scene = "MainScene";
+    o.duration = 4.0;
+    o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/first_meal.timeline";
+    return run_sim(o);
+  };
+  SimResult shipped = run(PQ_CONTENT_DIR), without = run(bare);
+  fs::remove_all(bare);
+  ASSERT_EQ(shipped.exit_code, 0) << shipped.error;
+  ASSERT_EQ(without.exit_code, 0) << without.error;
+  EXPECT_FALSE(shipped.dump["sounds"].empty());
+  EXPECT_EQ(shipped.dump["sounds"], without.dump["sounds"]);
+  EXPECT_EQ(shipped.dump["log"], without.dump["log"]);
 }
 
 }  // namespace
