@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "platform/runtime/content.h"
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "sim/sim_run.h"
 #include "soundgen/sound_assets.h"
 #include "soundgen/vorbis_file.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/base/log.h"
 #include "platform/runtime/content.h"
-#include "platform/runtime/log.h"
 
 namespace pq {
 
