@@ -159,14 +159,14 @@ Track eat() {
     double at = 0.2 * chew;
     sweep(t, at, 0.1, glide(130.0f, 70.0f, 0.06f), [](float s) { return 0.3f * perc(s, 0.003f, 0.03f); });
     for (int i = 0; i < 9; ++i) {
-      // One draw a statement: the order of a call's arguments is up to the compiler.
       float decay = r.range(0.003f, 0.012f);
       float gain = r.range(1.0f, 3.0f);
-      float offset = r.range(0.0f, 0.09f);
-      float hz = r.range(1500.0f, 5000.0f);
-      float q = r.range(1.5f, 4.0f);
-      noise_band(t, at + offset, 0.06, level(hz), q,
-                 [=](float s) { return gain * perc(s, 0.0005f, decay); }, 100 + chew * 10 + i);
+      // One draw a line: argument order is unspecified, and the file must not depend on the compiler.
+      float width = r.range(1.5f, 4.0f);
+      float centre = r.range(1500.0f, 5000.0f);
+      double start = at + r.range(0.0f, 0.09f);
+      noise_band(t, start, 0.06, level(centre), width, [=](float s) { return gain * perc(s, 0.0005f, decay); },
+                 100 + chew * 10 + i);
     }
   }
   return t;
