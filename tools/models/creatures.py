@@ -151,10 +151,10 @@ def quad_clips(kind, q, lengths, hop=False, bite_word="attack"):
             Clip(kind + "_" + bite_word, attack_l, False, attack)]
 
 
-WOLF = Quad(length=0.62, hip=0.46, shoulder=0.5, body_r=0.15, body_shape=(0.7, 0.85, 0.9, 1.05, 0.95),
-            neck_up=0.12, head=(0.0, 0.63, 0.5), head_r=(0.11, 0.1, 0.12), snout=(0.06, 0.055, 0.1),
-            eye_r=0.022, ear_x=0.06, ear_kind="cone", ear_size=(0.045, 0.1, 0.025), ear_tilt=12, ear_back=5,
-            leg_x=0.08, leg_r=0.045, leg_forward=0.02, thigh=1.35,
+WOLF = Quad(length=0.62, hip=0.46, shoulder=0.5, body_r=0.16, body_shape=(0.7, 0.85, 0.9, 1.1, 1.0),
+            neck_up=0.12, head=(0.0, 0.63, 0.5), head_r=(0.115, 0.1, 0.12), snout=(0.055, 0.05, 0.13),
+            eye_r=0.022, ear_x=0.065, ear_kind="cone", ear_size=(0.055, 0.14, 0.03), ear_tilt=14, ear_back=5,
+            leg_x=0.085, leg_r=0.055, leg_forward=0.02, thigh=1.35,
             tail=[(0.0, 0.5, -0.33), (0.0, 0.44, -0.5), (0.0, 0.34, -0.64), (0.0, 0.26, -0.7)],
             tail_r=[0.05, 0.075, 0.07, 0.03], tail_len=0.45)
 RAT = Quad(length=0.2, hip=0.09, shoulder=0.08, body_r=0.06, body_shape=(0.8, 1.05, 1.0, 0.85, 0.7),
