@@ -62,19 +62,34 @@ def make_creature(kind, material, built, stand_in, remains_size):
 CREATURES = {
     "wolf": lambda: make_creature("wolf", "WolfFur", creatures.quad_model(
         "wolf", creatures.WOLF, ((0.45, 0.46, 0.5), (0.27, 0.27, 0.31), (0.85, 0.83, 0.8), (0.95, 0.75, 0.2)),
-        "WolfFur", (1.0, 0.6, 0.5), bite_word="bite"), (0.6, 0.8, 1.4), 0.1),
+        ("wolf_idle", "wolf_run", "wolf_bite"), (1.0, 0.6, 0.5)), (0.6, 0.8, 1.4), 0.1),
     "rat": lambda: make_creature("rat", "RatFur", creatures.quad_model(
         "rat", creatures.RAT, ((0.45, 0.38, 0.33), (0.3, 0.24, 0.2), (0.62, 0.54, 0.48), (0.05, 0.04, 0.04)),
-        "RatFur", (1.0, 0.5, 0.5)), (0.2, 0.2, 0.45), 0.05),
+        ("rat_idle", "rat_run", "rat_attack"), (1.0, 0.5, 0.5)), (0.2, 0.2, 0.45), 0.05),
     "rabbit": lambda: make_creature("rabbit", "RabbitFur", creatures.quad_model(
         "rabbit", creatures.RABBIT, ((0.8, 0.71, 0.6), (0.64, 0.54, 0.44), (0.97, 0.95, 0.92), (0.15, 0.1, 0.08)),
-        "RabbitFur", (1.0, 0.5, 0.5), hop=True), (0.35, 0.45, 0.5), 0.06),
+        ("rabbit_idle", "rabbit_run", "rabbit_attack"), (1.0, 0.5, 0.5), hop=True), (0.35, 0.45, 0.5), 0.06),
     "hen": lambda: make_creature("hen", "Feather", creatures.bird_model(
-        "hen", creatures.HEN, ((0.97, 0.95, 0.9), (0.84, 0.79, 0.7), (0.98, 0.72, 0.15)), (1.2, 0.5, 0.5)),
+        "hen", creatures.HEN, ((0.97, 0.95, 0.9), (0.84, 0.79, 0.7), (0.98, 0.72, 0.15)), ("hen_idle", "hen_run", "hen_attack"),
+        (1.2, 0.5, 0.5)),
         (0.5, 0.55, 0.6), 0.07),
     "chick": lambda: make_creature("chick", "ChickDown", creatures.bird_model(
-        "chick", creatures.CHICK, ((1.0, 0.88, 0.3), (0.95, 0.76, 0.2), (0.98, 0.55, 0.1)), (1.0, 0.4, 0.5)),
+        "chick", creatures.CHICK, ((1.0, 0.88, 0.3), (0.95, 0.76, 0.2), (0.98, 0.55, 0.1)), ("chick_idle", "chick_run", "chick_attack"),
+        (1.0, 0.4, 0.5)),
         (0.25, 0.25, 0.25), 0.04),
+    # The meadow's later arrivals: the hunting fox, the guard dog, mice and geese.
+    "fox": lambda: make_creature("fox", "FoxFur", creatures.quad_model(
+        "fox", creatures.FOX, ((0.9, 0.45, 0.14), (0.7, 0.3, 0.08), (0.98, 0.96, 0.92), (0.9, 0.7, 0.15)),
+        ("wolf_idle", "wolf_run", "wolf_bite"), (1.0, 0.6, 0.5)), (0.45, 0.6, 1.1), 0.07),
+    "dog": lambda: make_creature("dog", "DogFur", creatures.quad_model(
+        "dog", creatures.DOG, ((0.55, 0.38, 0.24), (0.36, 0.24, 0.15), (0.9, 0.82, 0.7), (0.3, 0.18, 0.08)),
+        (None, "guard_walk", "guard_bark"), (1.0, 1.0, 0.6)), (0.7, 0.9, 1.5), 0.1),
+    "mouse": lambda: make_creature("mouse", "MouseFur", creatures.quad_model(
+        "mouse", creatures.MOUSE, ((0.62, 0.57, 0.52), (0.48, 0.44, 0.4), (0.85, 0.8, 0.76), (0.05, 0.04, 0.04)),
+        ("mouse_idle", "mouse_run", None), (1.0, 0.4, 0.5)), (0.15, 0.15, 0.3), 0.04),
+    "goose": lambda: make_creature("goose", "GooseDown", creatures.bird_model(
+        "goose", creatures.GOOSE, ((0.97, 0.97, 0.95), (0.86, 0.86, 0.84), (0.98, 0.55, 0.1)),
+        ("goose_idle", "goose_run", "goose_peck"), (1.0, 0.6, 0.5)), (0.6, 0.7, 0.9), 0.07),
     "spider": lambda: make_creature("spider", "SpiderShell", creatures.spider_model((1.0, 0.5, 0.5)),
                                     (0.35, 0.2, 0.35), 0.05),
 }
@@ -86,6 +101,18 @@ def make_prop(name, material, built, stand_in, floor=-0.5):
     scale, offset = stand_in_fit(stand_in, floor)
     glb.node(name, mesh=glb.mesh(name, mesh, glb.material(material, texture)), translation=offset, scale=scale)
     return glb, {name: (mesh, None, None, atlas)}
+
+
+def make_props(items):
+    """Several props in one file, each its own node, material and texture."""
+    glb = Glb()
+    out = {}
+    for name, material, (mesh, atlas), stand_in, floor in items:
+        texture = glb.texture(name, atlas.png())
+        scale, offset = stand_in_fit(stand_in, floor)
+        glb.node(name, mesh=glb.mesh(name, mesh, glb.material(material, texture)), translation=offset, scale=scale)
+        out[name] = (mesh, None, None, atlas)
+    return glb, out
 
 
 class Tiled:
@@ -134,6 +161,18 @@ PROPS = {
     "milk": lambda: make_prop("milk", "Milk", props.milk_bottle(), (0.3, 0.5, 0.3), -0.6),
     "coin": lambda: make_prop("coin", "Gold", props.coin(), (0.5, 0.5, 0.1), 0.0),
     "vase": lambda: make_prop("vase", "Cloth", props.vase(), (0.5, 0.5, 0.5), -0.6),
+    "rock": lambda: make_prop("rock", "Rock", props.rock(), (6.0, 1.0, 6.0)),
+    "bowl": lambda: make_props([("bowl_water", "Water", props.bowl("water"), (1.2, 0.1, 1.2), -0.5),
+                                ("bowl_food", "Meat", props.bowl("food"), (0.6, 0.2, 0.6), -0.5)]),
+    "flower": lambda: make_props([("flower_bud", "Grass", props.flower(False), (0.8, 0.4, 0.8), -0.5),
+                                  ("flower_bloom", "Flower", props.flower(True), (1.0, 0.7, 1.0), -0.5)]),
+    "door": lambda: make_props([("door", "Wood", props.door(), (1.2, 2.0, 0.1), 0.0),
+                                ("window", "Stone", props.door(window=True), (1.5, 1.0, 0.1), 0.0)]),
+    "lamp": lambda: make_prop("lamp", "Lamp", props.lamp(), (0.3, 0.3, 0.3), 0.0),
+    "vane": lambda: make_prop("vane", "Stone", props.weathervane(), (0.2, 0.8, 1.2), 0.0),
+    "claw": lambda: make_prop("claw", "Bone", props.claws(), (0.6, 0.1, 0.3), 0.0),
+    "bones": lambda: make_prop("bones", "Bone", props.bones(), (1.0, 1.0, 1.0), 0.0),
+    "post": lambda: make_prop("post", "Wood", props.post(), (1.0, 1.0, 1.0), 0.0),
 }
 
 MODELS = {"cat": make_cat, **CREATURES, **PROPS}

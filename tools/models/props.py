@@ -303,3 +303,153 @@ def sky():
 
 def sky_texture():
     return tex.tiled_texture(16, lambda x, y: mix((0.32, 0.55, 0.9), (0.85, 0.92, 0.98), y ** 1.5))
+
+
+def rock():
+    """A low, lumpy slab of rock 6 m across and 1 m high, for slopes and ledges."""
+    a = Atlas("rock")
+    face = a.pattern("rock", 48, tex.stone)
+    moss = a.flat("moss", (0.35, 0.5, 0.25), 0.1)
+    m = geom.Mesh()
+    base = geom.ellipsoid((0, 0.35, 0), (3.0, 0.65, 3.0), segments=14, rings=7)
+    lumpy = geom.Part()
+    for p, n, st in base.verts:
+        bump = 1.0 + 0.12 * (fbm(p[0] * 0.8 + 5, p[2] * 0.8 + 5, 17, 2) - 0.5) * 2
+        lumpy.verts.append(((p[0] * bump, max(p[1], 0.0) * bump if p[1] > 0 else p[1], p[2] * bump), n, st))
+    lumpy.tris = base.tris
+    m.add(lumpy, face)
+    for x, z in ((1.4, 1.0), (-1.2, -1.3)):
+        m.add(geom.ellipsoid((x, 0.78, z), (0.8, 0.12, 0.6), segments=8, rings=4), moss)
+    return m, a
+
+
+def bowl(content):
+    """A round bowl; full of water or of food."""
+    a = Atlas("bowl_" + content)
+    glaze = a.flat("glaze", (0.3, 0.55, 0.8) if content == "water" else (0.85, 0.3, 0.25), 0.03)
+    rim = a.flat("rim", (0.95, 0.95, 0.92))
+    inside = a.flat("inside", (0.35, 0.62, 0.92) if content == "water" else (0.62, 0.38, 0.22), 0.15)
+    m = geom.Mesh()
+    m.add(geom.lathe([(0.0, 0.0), (0.22, 0.0), (0.3, 0.12), (0.3, 0.12), (0.28, 0.15), (0.0, 0.15)], 16), glaze)
+    m.add(geom.lathe([(0.3, 0.12), (0.31, 0.135), (0.28, 0.15)], 16), rim)
+    if content == "water":
+        m.add(geom.lathe([(0.27, 0.152), (0.0, 0.152)], 16), inside)
+    else:
+        for k in range(7):
+            ang = 2 * math.pi * k / 7
+            r = 0.12 if k else 0.0
+            m.add(geom.ellipsoid((r * math.cos(ang), 0.16, r * math.sin(ang)), (0.07, 0.04, 0.06), segments=6, rings=4),
+                  inside)
+    return m, a
+
+
+def flower(bloom):
+    a = Atlas("flower")
+    stem = a.flat("stem", (0.28, 0.58, 0.22))
+    petal = a.flat("petal", (0.95, 0.45, 0.65))
+    heart = a.flat("heart", (1.0, 0.85, 0.2))
+    bud = a.flat("bud", (0.45, 0.68, 0.3))
+    m = geom.Mesh()
+    for k, (x, z, h) in enumerate(((0.0, 0.0, 0.55), (0.18, 0.1, 0.42), (-0.15, -0.12, 0.47))):
+        top = (x, h, z)
+        m.add(geom.tube([(x * 0.3, 0.0, z * 0.3), (x * 0.7, h * 0.5, z * 0.7), top], [0.015, 0.013, 0.011],
+                        segments=5, rings_cap=1), stem)
+        m.add(geom.ellipsoid((x * 0.6 + 0.04, h * 0.35, z * 0.6), (0.06, 0.01, 0.025), geom.rot_y(30 * k), 6, 3), stem)
+        if bloom:
+            for p in range(5):
+                ang = 2 * math.pi * p / 5 + k
+                m.add(geom.ellipsoid((x + 0.05 * math.cos(ang), h, z + 0.05 * math.sin(ang)), (0.05, 0.012, 0.03),
+                                     geom.rot_y(-math.degrees(ang)), 6, 3), petal)
+            m.add(geom.ellipsoid(top, (0.025, 0.02, 0.025), segments=6, rings=4), heart)
+        else:
+            m.add(geom.ellipsoid(geom.add(top, (0, 0.02, 0)), (0.03, 0.05, 0.03), segments=6, rings=4), bud)
+    return m, a
+
+
+def door(window=False):
+    """A plank door (or a dark window) 1.2 x 2 m, 0.1 m thick, facing +Z."""
+    a = Atlas("window" if window else "door")
+    planks = a.pattern("planks", 40, lambda x, y: mix((0.55, 0.34, 0.18), (0.4, 0.24, 0.12),
+                                                       0.8 if (x * 5) % 1.0 < 0.08 else 0.2 * fbm(x * 5, y * 10, 9, 2)))
+    frame = a.flat("frame", (0.96, 0.94, 0.88))
+    glass = a.flat("glass", (0.12, 0.16, 0.25))
+    knob = a.flat("knob", (0.95, 0.78, 0.25))
+    m = geom.Mesh()
+    if window:
+        m.add(geom.box((0, 0, 0), (0.6, 0.4, 0.04)), glass)
+        for x in (-0.6, 0.0, 0.6):
+            m.add(geom.box((x, 0, 0.01), (0.05, 0.45, 0.05)), frame)
+        for y in (-0.42, 0.42):
+            m.add(geom.box((0, y, 0.01), (0.65, 0.05, 0.05)), frame)
+    else:
+        m.add(geom.box((0, 0, 0), (0.58, 0.98, 0.04)), planks)
+        for y in (-0.6, 0.6):
+            m.add(geom.box((0, y, 0.0), (0.56, 0.06, 0.05)), planks)
+        m.add(geom.ellipsoid((0.42, 0.0, 0.07), (0.04, 0.04, 0.03), segments=6, rings=4), knob)
+    return m, a
+
+
+def lamp():
+    a = Atlas("lamp")
+    metal = a.flat("metal", (0.2, 0.2, 0.22))
+    light = a.flat("light", (1.0, 0.92, 0.55), 0.0)
+    m = geom.Mesh()
+    m.add(geom.lathe([(0.0, -0.12), (0.07, -0.12), (0.07, -0.12), (0.07, -0.1), (0.07, -0.1), (0.0, -0.1)], 8), metal)
+    m.add(geom.lathe([(0.0, -0.1), (0.055, -0.1), (0.065, 0.06), (0.0, 0.06)], 8), light)
+    m.add(cone(8).placed((0, 0.06, 0), (0.09, 0.07, 0.09)), metal)
+    m.add(geom.tube([(0, 0.13, 0), (0, 0.15, -0.1)], [0.012, 0.012], segments=5), metal)
+    return m, a
+
+
+def weathervane():
+    """A rooster on an arrow on a pole, centred on its pole."""
+    a = Atlas("vane")
+    iron = a.flat("iron", (0.18, 0.18, 0.2))
+    gold = a.flat("gold", (0.9, 0.7, 0.2))
+    m = geom.Mesh()
+    m.add(geom.tube([(0, -0.4, 0), (0, 0.3, 0)], [0.02, 0.015], segments=6), iron)
+    m.add(geom.tube([(0, 0.1, -0.5), (0, 0.1, 0.4)], [0.012, 0.012], segments=5), iron)
+    m.add(cone(6).placed((0, 0.1, 0.4), (0.05, 0.12, 0.02), geom.rot_x(90)), iron)
+    m.add(geom.box((0, 0.1, -0.5), (0.01, 0.07, 0.06)), iron)
+    m.add(geom.ellipsoid((0, 0.3, 0.0), (0.02, 0.08, 0.12), segments=8, rings=5), gold)
+    m.add(geom.ellipsoid((0, 0.4, 0.1), (0.02, 0.05, 0.04), segments=6, rings=4), gold)
+    m.add(geom.ellipsoid((0, 0.36, -0.12), (0.015, 0.09, 0.05), geom.rot_x(-30), 6, 4), gold)
+    return m, a
+
+
+def claws():
+    """Three curved claw marks of a swipe, in a 0.6 x 0.1 x 0.3 box."""
+    a = Atlas("claw")
+    bone = a.flat("claw", (0.96, 0.94, 0.86))
+    m = geom.Mesh()
+    for x in (-0.18, 0.0, 0.18):
+        pts = [(x - 0.04, 0.0, -0.14), (x, 0.03, 0.0), (x + 0.03, 0.0, 0.14)]
+        m.add(geom.tube(pts, [0.02, 0.03, 0.005], segments=6), bone)
+    return m, a
+
+
+def bones():
+    """A little heap of bones, where remains were eaten."""
+    a = Atlas("bones")
+    bone = a.flat("bone", (0.95, 0.93, 0.85))
+    m = geom.Mesh()
+    for k, (x, z, yaw) in enumerate(((0.0, 0.0, 20), (0.08, 0.1, 100), (-0.1, 0.05, 150), (0.02, -0.12, 60))):
+        d = geom.apply(geom.rot_y(yaw), (0.14, 0.0, 0.0))
+        y = 0.025 + 0.02 * (k % 2)
+        a_end, b_end = geom.sub((x, y, z), d), geom.add((x, y, z), d)
+        m.add(geom.tube([a_end, b_end], [0.018, 0.018], segments=5), bone)
+        for end in (a_end, b_end):
+            m.add(geom.ellipsoid(end, (0.028, 0.025, 0.028), segments=6, rings=4), bone)
+    return m, a
+
+
+def post():
+    """A painted marker post 1.2 m high with a flag."""
+    a = Atlas("post")
+    wood = a.pattern("wood", 32, tex.wood)
+    flag = a.flat("flag", (0.95, 0.3, 0.2))
+    m = geom.Mesh()
+    m.add(disc(8).placed((0, 0, 0), (0.06, 1.2, 0.06)), wood)
+    m.add(cone(8).placed((0, 1.2, 0), (0.065, 0.08, 0.065)), wood)
+    m.add(geom.box((0, 1.0, 0.18), (0.01, 0.1, 0.17)), flag)
+    return m, a

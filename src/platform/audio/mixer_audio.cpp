@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/runtime/content.h"
-#include "platform/runtime/log.h"
 
 namespace pq {
 
