@@ -17,6 +17,7 @@ struct ClientOptions {
   std::optional<std::string> screenshot;
   std::optional<std::string> timeline;
   uint64_t seed = 1;
+  bool pacing = true;  // vsync, else a 60 fps cap; scripted runs are never paced
 };
 
 // Runs until the window closes, the game quits or `frames` have run.
