@@ -225,7 +225,7 @@ void GlRenderer::draw(World& world, int width, int height) {
   glUniform1fv(uniform(program_, "u_light_range"), count, range);
   glUniform4fv(uniform(program_, "u_light_spot"), count, glm::value_ptr(spot[0]));
 
-  build_scene_mesh(world, mesh_);
+  build_scene_mesh(world, mesh_, {.debug = debug_view_});
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glDisable(GL_BLEND);
@@ -237,7 +237,7 @@ void GlRenderer::draw(World& world, int width, int height) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  upload_and_draw(mesh_.translucent, GL_TRIANGLES);
+  upload_and_draw(mesh_.debug, GL_TRIANGLES);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

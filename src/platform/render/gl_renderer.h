@@ -28,6 +28,10 @@ class GlRenderer {
   // view over the origin (logged once).
   void draw(World& world, int width, int height);
 
+  // Colliders, triggers and character controllers over the view (F4).
+  void set_debug_view(bool on) { debug_view_ = on; }
+  bool debug_view() const { return debug_view_; }
+
  private:
   void upload_and_draw(const std::vector<SceneVertex>& vertices, uint32_t mode);
 
@@ -36,6 +40,7 @@ class GlRenderer {
   uint32_t vbo_ = 0;
   SceneMesh mesh_;
   std::vector<SceneVertex> grid_;
+  bool debug_view_ = false;
 };
 
 }  // namespace pq

@@ -1,13 +1,15 @@
 #pragma once
-// What the 3D view shows, as plain triangles in world space: every visible
-// MeshRenderer, every collider and character controller, and playing
-// particle effects. No GL here, so the headless build can check what the
-// client would draw; the GL renderer only uploads and shades it.
+// What the 3D view shows, as plain triangles in world space: visible
+// MeshRenderers that have no model data, and, in the debug view only, every
+// collider, trigger and character controller. No GL here, so the headless
+// build can check what the client would draw; the GL renderer only uploads
+// and shades it (and draws the renderers it has models for itself).
 //
-// Mesh assets carry only a name today, so a renderer draws a unit cube (a
-// unit sphere or capsule when the mesh name says so), coloured from its
-// material, or from a hash of the name when the material is plain white.
+// A renderer without model data draws a unit cube (a unit sphere or capsule
+// when the mesh name says so), coloured from its material, or from a hash of
+// the name when the material is plain white.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -24,19 +26,30 @@ struct SceneVertex {
   vec4 color;
 };
 
-// Triangles, three vertices each; translucent ones (triggers) draw after the
-// opaque ones with blending.
+class MeshRenderer;
+
+// Triangles, three vertices each; the debug shapes draw see-through after
+// the opaque ones, with blending.
 struct SceneMesh {
   std::vector<SceneVertex> opaque;
-  std::vector<SceneVertex> translucent;
+  std::vector<SceneVertex> debug;
   void clear() {
     opaque.clear();
-    translucent.clear();
+    debug.clear();
   }
 };
 
+struct SceneMeshOptions {
+  bool debug = false;  // colliders, triggers and controllers too
+  // Renderers the caller draws itself (it has their model); none when empty.
+  std::function<bool(const MeshRenderer&)> drawn_elsewhere;
+};
+
 // Rebuilds `out` from the world as it stands now.
-void build_scene_mesh(World& world, SceneMesh& out);
+void build_scene_mesh(World& world, SceneMesh& out, const SceneMeshOptions& options = {});
+
+// A renderer drawn this frame: enabled, active and not hidden by a MeshToggle.
+bool renderer_shown(const MeshRenderer& renderer);
 
 // Appends `part` (placed in the world) as smooth-shaded triangles.
 void append_shape(const ShapePart& part, vec4 color, std::vector<SceneVertex>& out);

@@ -31,12 +31,14 @@ void expect_near(vec3 a, vec3 b, const char* what) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-4f) << what << " axis " << i;
 }
 
-// Each case puts one object in an empty world and says where its triangles land.
+// Each case puts one object in an empty world and says where its triangles
+// land. Debug shapes (colliders, triggers, controllers) must draw in the
+// debug view only, never by default.
 TEST(SceneMeshTest, EachDrawableLandsWhereItsShapeIs) {
   struct Case {
     const char* name;
     std::function<void(GameObject&)> make;
-    bool translucent;  // where the triangles go; no bounds: nothing drawn
+    bool debug;  // a debug shape: only in the debug view, see-through; no bounds: nothing drawn
     std::optional<Bounds> expect;
   } cases[] = {
       {"cube stand-in, moved and scaled",
@@ -54,8 +56,8 @@ TEST(SceneMeshTest, EachDrawableLandsWhereItsShapeIs) {
          o.set_position({0, -0.5f, 0});
          o.add_component<BoxCollider>()->size = {4, 1, 2};
        },
-       false, Bounds{{-2, -1, -1}, {2, 0, 1}}},
-      {"trigger drawn see-through",
+       true, Bounds{{-2, -1, -1}, {2, 0, 1}}},
+      {"trigger",
        [](GameObject& o) {
          auto* c = o.add_component<SphereCollider>();
          c->is_trigger = true;
@@ -70,7 +72,7 @@ TEST(SceneMeshTest, EachDrawableLandsWhereItsShapeIs) {
          cc->height = 1.0f;
          cc->center = {0, 0.5f, 0};
        },
-       false, Bounds{{0.7f, 0, -0.3f}, {1.3f, 1, 0.3f}}},
+       true, Bounds{{0.7f, 0, -0.3f}, {1.3f, 1, 0.3f}}},
       {"inactive object",
        [](GameObject& o) {
          o.add_component<MeshRenderer>();
@@ -91,8 +93,12 @@ TEST(SceneMeshTest, EachDrawableLandsWhereItsShapeIs) {
     c.make(*w.world->create_object("Thing"));
     SceneMesh mesh;
     build_scene_mesh(*w.world, mesh);
-    const auto& drawn = c.translucent ? mesh.translucent : mesh.opaque;
-    const auto& other = c.translucent ? mesh.opaque : mesh.translucent;
+    EXPECT_TRUE(mesh.debug.empty()) << c.name << ": debug shapes drawn by default";
+    EXPECT_EQ(mesh.opaque.empty(), c.debug || !c.expect) << c.name;
+
+    build_scene_mesh(*w.world, mesh, {.debug = true});
+    const auto& drawn = c.debug ? mesh.debug : mesh.opaque;
+    const auto& other = c.debug ? mesh.opaque : mesh.debug;
     EXPECT_TRUE(other.empty()) << c.name;
     if (!c.expect) {
       EXPECT_TRUE(drawn.empty()) << c.name;
@@ -103,8 +109,20 @@ TEST(SceneMeshTest, EachDrawableLandsWhereItsShapeIs) {
     Bounds b = bounds(drawn);
     expect_near(b.min, c.expect->min, c.name);
     expect_near(b.max, c.expect->max, c.name);
-    for (const auto& v : drawn) EXPECT_EQ(c.translucent, v.color.a < 1.0f) << c.name;
+    for (const auto& v : drawn) EXPECT_EQ(c.debug, v.color.a < 1.0f) << c.name;
   }
+}
+
+TEST(SceneMeshTest, RenderersTheCallerDrawsAreLeftOut) {
+  test::TestWorld w;
+  w.world->create_object("Cat")->add_component<MeshRenderer>()->mesh.name = "cat_mesh";
+  w.world->create_object("Rock")->add_component<MeshRenderer>()->mesh.name = "rock_mesh";
+  SceneMesh mesh;
+  build_scene_mesh(*w.world, mesh);
+  size_t both = mesh.opaque.size();
+  build_scene_mesh(*w.world, mesh,
+                   {.drawn_elsewhere = [](const MeshRenderer& r) { return r.mesh.name == "cat_mesh"; }});
+  EXPECT_EQ(mesh.opaque.size() * 2, both);  // two cubes, one left
 }
 
 TEST(SceneMeshTest, RendererColourComesFromItsMaterialOrItsTextureName) {
