@@ -62,13 +62,13 @@ GlPrimitive upload(const ModelPrimitive& p) {
 
 }  // namespace
 
-GLuint upload_texture(int width, int height, const uint8_t* rgba) {
+GLuint upload_texture(int width, int height, const uint8_t* rgba, bool mipmaps) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -105,7 +105,7 @@ const GlModelFile* GlModels::file(const std::string& relative, const std::string
       for (const ModelPrimitive& p : m.primitives) f->meshes.back().push_back(upload(p));
     }
     for (const ModelImage& img : model->images) {
-      GLuint t = img.rgba.empty() ? 0 : upload_texture(img.width, img.height, img.rgba.data());
+      GLuint t = img.rgba.empty() ? 0 : upload_texture(img.width, img.height, img.rgba.data(), img.mipmaps);
       if (t) owned_textures_.push_back(t);
       f->images.push_back(t);
     }
@@ -162,7 +162,7 @@ GLuint GlModels::texture(const std::string& name) {
     int w = 0, h = 0, channels = 0;
     std::string path = (content_.root() / relative).string();
     if (unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4)) {
-      t = upload_texture(w, h, pixels);
+      t = upload_texture(w, h, pixels, true);
       owned_textures_.push_back(t);
       stbi_image_free(pixels);
     } else {

@@ -80,7 +80,8 @@ class GlModels {
   std::vector<GLuint> owned_textures_;
 };
 
-// Uploads RGBA pixels as a mipmapped, repeating texture.
-GLuint upload_texture(int width, int height, const uint8_t* rgba);
+// Uploads RGBA pixels as a linearly filtered, repeating texture, mipmapped
+// when asked (atlases of flat cells are not: their cells would bleed).
+GLuint upload_texture(int width, int height, const uint8_t* rgba, bool mipmaps = false);
 
 }  // namespace pq

@@ -209,6 +209,13 @@ std::shared_ptr<const Model> load_glb(const std::string& path, std::string& erro
     }
     model->images.push_back(std::move(out));
   }
+  for (const tinygltf::Texture& t : m.textures)
+    if (t.source >= 0 && static_cast<size_t>(t.source) < model->images.size() && t.sampler >= 0 &&
+        static_cast<size_t>(t.sampler) < m.samplers.size()) {
+      int filter = m.samplers[t.sampler].minFilter;
+      model->images[t.source].mipmaps |= filter >= TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_NEAREST &&
+                                         filter <= TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
+    }
   return model;
 }
 

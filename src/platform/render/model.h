@@ -73,6 +73,7 @@ struct ModelImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
+  bool mipmaps = false;  // a texture using it asks for a mipmap filter
 };
 
 struct Model {
