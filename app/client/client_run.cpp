@@ -1,8 +1,10 @@
 #include "client/client_run.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -96,6 +98,13 @@ std::string start_scene(const Content& content, const std::string& asked) {
 
 int run_client(const ClientOptions& o) {
   if (o.width <= 0 || o.height <= 0) return fail("--width and --height must be above 0");
+  auto run_start = std::chrono::steady_clock::now();
+  std::ofstream frame_stats;
+  if (o.frame_stats) {
+    frame_stats.open(*o.frame_stats);
+    if (!frame_stats) return fail("cannot write " + *o.frame_stats);
+    frame_stats << "frame,ms,draw_calls,triangles\n";
+  }
 
   register_game_types();
   Log log;
@@ -208,8 +217,15 @@ int run_client(const ClientOptions& o) {
     if (!scripted) dt = std::min(0.1, since_last);
     if (frame > 0) pacer.frame_done(since_last);
     last_ticks = now;
+    auto frame_start = frame == 0 ? run_start : std::chrono::steady_clock::now();
     world.step(static_cast<float>(dt));
     ++frame;
+    if (frame_stats.is_open()) {
+      glFinish();
+      std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - frame_start;
+      frame_stats << frame << ',' << took.count() << ',' << renderer.stats().draw_calls << ','
+                  << renderer.stats().triangles << '\n';
+    }
     bool last = o.frames > 0 && frame >= static_cast<uint64_t>(o.frames);
     if (last && o.screenshot) {
       std::string error;

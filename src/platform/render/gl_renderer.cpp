@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMaxLights = 8;
 constexpr int kMaxJoints = 40;
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr float kShadowHalf = 22.0f;    // metres around the view's focus
 constexpr float kShadowDepth = 120.0f;  // metres along the light
 
@@ -508,6 +508,26 @@ void GlRenderer::draw(World& world, int width, int height) {
   if (grid) stream_.insert(stream_.end(), grid_.begin(), grid_.end());
   int debug_first = static_cast<int>(stream_.size());
   for (const SceneVertex& s : mesh_.debug) stream_.push_back({s.position, s.normal, s.color, {}});
+  // Sprites face the camera: flat canvas panels first, in their order, then round sparks.
+  vec3 right = glm::normalize(glm::cross(vec3(0, 1, 0), v.forward));
+  if (!std::isfinite(right.x)) right = kRight;
+  vec3 up = glm::cross(v.forward, right);
+  int sprite_first[2] = {0, 0}, sprite_count[2] = {0, 0};
+  for (int round = 0; round < 2; ++round) {
+    sprite_first[round] = static_cast<int>(stream_.size());
+    for (const SceneSprite& s : mesh_.sprites) {
+      if (s.round != (round == 1)) continue;
+      vec2 lo = s.offset - s.size * 0.5f;
+      vec2 hi = vec2(lo.x + s.size.x * s.fill, lo.y + s.size.y);
+      auto corner = [&](float x, float y, float u, float w) {
+        return Vertex{s.center + right * x + up * y, -v.forward, s.color, {u, w}};
+      };
+      Vertex a = corner(lo.x, lo.y, 0, 0), b = corner(hi.x, lo.y, s.fill, 0), c = corner(hi.x, hi.y, s.fill, 1),
+             d = corner(lo.x, hi.y, 0, 1);
+      stream_.insert(stream_.end(), {a, b, c, a, c, d});
+    }
+    sprite_count[round] = static_cast<int>(stream_.size()) - sprite_first[round];
+  }
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(Vertex)), stream_.data(),
                GL_STREAM_DRAW);
@@ -577,6 +597,11 @@ void GlRenderer::draw(World& world, int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   draw_stream(GL_TRIANGLES, debug_first, static_cast<int>(mesh_.debug.size()));
+  glUniform1i(uniform(program_, "u_unlit"), 1);
+  draw_stream(GL_TRIANGLES, sprite_first[0], sprite_count[0]);
+  glBindTexture(GL_TEXTURE_2D, dot_);
+  draw_stream(GL_TRIANGLES, sprite_first[1], sprite_count[1]);
+  glUniform1i(uniform(program_, "u_unlit"), 0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

@@ -1,5 +1,6 @@
 #include "platform/render/scene_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -9,7 +10,10 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/runtime/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/mesh_toggle.h"
+#include "platform/ui/rect.h"
 
 namespace pq {
 
@@ -105,17 +109,55 @@ bool mesh_hidden(const GameObject& o) {
   return toggle && toggle->enabled() && !toggle->visible;
 }
 
-void particles(const ParticleEffect& effect, std::vector<SceneVertex>& out) {
-  // A small ring of rising sparks: enough to see that it plays.
+void particles(const ParticleEffect& effect, std::vector<SceneSprite>& out) {
+  // A ring of sparks rising round the object, shrinking and fading as they go.
   vec3 origin = effect.object().position();
-  for (int i = 0; i < 8; ++i) {
-    float phase = std::fmod(effect.time * 0.8f + static_cast<float>(i) / 8.0f, 1.0f);
-    float angle = glm::two_pi<float>() * static_cast<float>(i) / 8.0f + effect.time;
-    ShapePart spark;
-    spark.center = origin + vec3(std::cos(angle) * 0.6f, phase * 1.5f, std::sin(angle) * 0.6f);
-    spark.half_extents = vec3(0.06f * (1.0f - phase) + 0.02f);
-    box(spark, kParticleColor, out);
+  constexpr int kSparks = 16;
+  for (int i = 0; i < kSparks; ++i) {
+    float phase = std::fmod(effect.time * 0.8f + static_cast<float>(i) / kSparks, 1.0f);
+    float angle = glm::two_pi<float>() * static_cast<float>(i) * 5.0f / kSparks + effect.time;
+    float radius = 0.35f + 0.3f * phase;
+    SceneSprite spark;
+    spark.center = origin + vec3(std::cos(angle) * radius, 0.1f + phase * 1.6f, std::sin(angle) * radius);
+    spark.size = vec2(0.22f * (1.0f - phase) + 0.06f);
+    spark.color = vec4(vec3(kParticleColor), 1.0f - phase * phase);
+    spark.round = true;
+    out.push_back(spark);
   }
+}
+
+struct CanvasBox {
+  vec2 min, max;
+};
+
+// Images under a world-space canvas, parents before children, as sprites.
+void canvas_sprites(const GameObject& o, CanvasBox parent, vec3 center, float unit,
+                    std::vector<SceneSprite>& out) {
+  CanvasBox box = parent;
+  if (auto* r = o.get_component<Rect>(); r && r->enabled()) {
+    vec2 anchor = parent.min + r->anchor * (parent.max - parent.min);
+    box.min = anchor + r->anchored_position - r->pivot * r->size;
+    box.max = box.min + r->size;
+  }
+  if (auto* image = o.get_component<Image>(); image && image->enabled() && image->color.a > 0.0f) {
+    SceneSprite s;
+    s.center = center;
+    s.offset = (box.min + box.max) * 0.5f * unit;
+    s.size = (box.max - box.min) * unit;
+    s.color = image->color;
+    s.fill = std::clamp(image->fill_amount(), 0.0f, 1.0f);
+    out.push_back(s);
+  }
+  for (const GameObject* k : o.children())
+    if (k->active_self()) canvas_sprites(*k, box, center, unit, out);
+}
+
+void world_canvas(const Canvas& canvas, std::vector<SceneSprite>& out) {
+  const GameObject& o = canvas.object();
+  vec2 size = canvas.reference_size;
+  if (auto* r = o.get_component<Rect>()) size = r->size;
+  float unit = std::abs(world_scale(o).x);
+  canvas_sprites(o, {-size * 0.5f, size * 0.5f}, o.position(), unit, out);
 }
 
 }  // namespace
@@ -149,7 +191,9 @@ void build_scene_mesh(World& world, SceneMesh& out, const SceneMeshOptions& opti
     append_shape(place(part, o.position(), o.rotation()), renderer_color(*r), out.opaque);
   }
   for (ParticleEffect* p : world.find_objects_of_type<ParticleEffect>())
-    if (p->enabled() && p->is_playing()) particles(*p, out.opaque);
+    if (p->enabled() && p->is_playing()) particles(*p, out.sprites);
+  for (Canvas* c : world.find_objects_of_type<Canvas>())
+    if (c->enabled() && c->world_space) world_canvas(*c, out.sprites);
   if (!options.debug) return;
   for (Collider* c : world.find_objects_of_type<Collider>()) {
     if (!c->enabled()) continue;

@@ -1,7 +1,13 @@
 #pragma once
 // What the 3D view shows, as plain triangles in world space: visible
 // MeshRenderers that have no model data, and, in the debug view only, every
-// collider, trigger and character controller. No GL here, so the headless
+// collider, trigger and character controller; and as camera-facing sprites
+// the sparks of playing particle effects and the images of world-space
+// canvases (the bar over the cat, creature health bars).
+//
+// A world-space canvas is laid out like a screen one (rect.h), its own Rect
+// (or its reference size) centred on its object, one canvas unit a metre
+// times the object's world scale (0.01 makes a 100-unit bar a metre wide). No GL here, so the headless
 // build can check what the client would draw; the GL renderer only uploads
 // and shades it (and draws the renderers it has models for itself).
 //
@@ -28,14 +34,29 @@ struct SceneVertex {
 
 class MeshRenderer;
 
+// A quad that faces the camera: a spark of a playing particle effect (a soft
+// round spot) or an image of a world-space canvas (a flat panel, filled from
+// its left edge by `fill`). `offset` moves it along the camera's right and up
+// from `center`, so a canvas keeps its layout however the camera turns.
+struct SceneSprite {
+  vec3 center{0.0f};
+  vec2 offset{0.0f};  // metres
+  vec2 size{0.0f};    // metres
+  vec4 color{1.0f};
+  float fill = 1.0f;
+  bool round = false;
+};
+
 // Triangles, three vertices each; the debug shapes draw see-through after
-// the opaque ones, with blending.
+// the opaque ones, with blending, and sprites last, in list order.
 struct SceneMesh {
   std::vector<SceneVertex> opaque;
   std::vector<SceneVertex> debug;
+  std::vector<SceneSprite> sprites;
   void clear() {
     opaque.clear();
     debug.clear();
+    sprites.clear();
   }
 };
 

@@ -7,7 +7,11 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/mesh_toggle.h"
+#include "platform/ui/rect.h"
 #include "test_world.h"
 
 namespace pq {
@@ -138,6 +142,77 @@ TEST(SceneMeshTest, RendererColourComesFromItsMaterialOrItsTextureName) {
   r->shared_material()->color = {1, 0, 0, 1};
   build_scene_mesh(*w.world, mesh);
   EXPECT_EQ(mesh.opaque[0].color, vec4(1, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace pq
+
+namespace pq {
+namespace {
+
+// The bar over the cat: a world-space canvas at its object, one canvas unit
+// a centimetre (scale 0.01); the panel behind, the bar filled from the left.
+TEST(SceneMeshTest, WorldSpaceCanvasImagesBecomeSpritesAtTheirObject) {
+  test::TestWorld w;
+  GameObject* cat = w.world->create_object("Cat");
+  cat->set_position({3, 0, 1});
+  GameObject* canvas = w.world->create_object("Canvas");
+  canvas->set_parent(cat);
+  canvas->set_local_position({0, 1.2f, 0});
+  canvas->set_local_scale(vec3(0.01f));
+  auto* c = canvas->add_component<Canvas>();
+  c->world_space = true;
+  canvas->add_component<Rect>()->size = {120, 20};
+  canvas->add_component<Image>()->color = {0, 0, 0, 0.5f};
+  GameObject* bar = w.world->create_object("Bar");
+  bar->set_parent(canvas);
+  auto* r = bar->add_component<Rect>();
+  r->anchor = {0, 0.5f};
+  r->pivot = {0, 0.5f};
+  r->anchored_position = {10, 0};
+  r->size = {100, 10};
+  auto* fill = bar->add_component<Image>();
+  fill->set_fill_amount(0.25f);
+  SceneMesh mesh;
+  build_scene_mesh(*w.world, mesh);
+  ASSERT_EQ(mesh.sprites.size(), 2u);
+  const SceneSprite& back = mesh.sprites[0];
+  const SceneSprite& front = mesh.sprites[1];
+  expect_near(back.center, {3, 1.2f, 1}, "canvas centre");
+  EXPECT_NEAR(back.size.x, 1.2f, 1e-5f);
+  EXPECT_NEAR(back.size.y, 0.2f, 1e-5f);
+  EXPECT_FALSE(back.round);
+  // The bar starts 10 units in from the panel's left edge (-60): its centre is at -50 + 50.
+  EXPECT_NEAR(front.offset.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(front.size.x, 1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(front.fill, 0.25f);
+
+  canvas->set_active(false);  // hidden until the game shows it
+  build_scene_mesh(*w.world, mesh);
+  EXPECT_TRUE(mesh.sprites.empty());
+  canvas->set_active(true);
+  c->world_space = false;  // a screen canvas is the HUD's
+  build_scene_mesh(*w.world, mesh);
+  EXPECT_TRUE(mesh.sprites.empty());
+}
+
+TEST(SceneMeshTest, PlayingParticleEffectsSparkRoundTheirObject) {
+  test::TestWorld w;
+  GameObject* o = w.world->create_object("Fx");
+  o->set_position({0, 0, 5});
+  auto* fx = o->add_component<ParticleEffect>();
+  w.frames(10);
+  SceneMesh mesh;
+  build_scene_mesh(*w.world, mesh);
+  ASSERT_FALSE(mesh.sprites.empty());
+  for (const SceneSprite& s : mesh.sprites) {
+    EXPECT_TRUE(s.round);
+    EXPECT_LT(glm::length(vec2(s.center.x, s.center.z - 5)), 1.0f);
+    EXPECT_GE(s.center.y, 0.0f);
+  }
+  fx->stop();
+  build_scene_mesh(*w.world, mesh);
+  EXPECT_TRUE(mesh.sprites.empty());
 }
 
 }  // namespace
