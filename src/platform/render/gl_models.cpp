@@ -1,7 +1,5 @@
 #include "platform/render/gl_models.h"
 
-#include <stb_image.h>
-
 #include <cstddef>
 
 #include "platform/render/gltf_loader.h"
@@ -11,11 +9,6 @@
 namespace pq {
 
 namespace {
-
-std::string text_field(const nlohmann::json& data, const char* key) {
-  auto it = data.find(key);
-  return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 GlPrimitive upload(const ModelPrimitive& p) {
   GlPrimitive g;
@@ -96,7 +89,7 @@ const GlModelFile* GlModels::file(const std::string& relative, const std::string
   auto model = load_glb((content_.root() / relative).string(), error);
   std::unique_ptr<GlModelFile> f;
   if (!model) {
-    log_.line("assets.json: \"" + asset + "\": /file: " + relative + ": " + error);
+    log_.line("assets.json: \"" + asset + "\": " + relative + ": " + error);
   } else {
     f = std::make_unique<GlModelFile>();
     f->model = model;
@@ -113,33 +106,40 @@ const GlModelFile* GlModels::file(const std::string& relative, const std::string
   return (files_[relative] = std::move(f)).get();
 }
 
+// The file and node or image an asset names; none for an asset without a
+// file (not modelled: drawn as before), logged when the entry is half made.
+std::optional<ModelPart> GlModels::part_of(const std::string& name) {
+  const AssetEntry* asset = content_.assets().find(name);
+  if (!asset || !asset->data.contains("file")) return std::nullopt;
+  std::string problem;
+  auto part = model_part(*asset, problem);
+  if (!part) log_.line("assets.json: " + problem);
+  return part;
+}
+
 const MeshModel* GlModels::mesh(const std::string& name) {
   auto it = meshes_.find(name);
   if (it != meshes_.end()) return it->second.get();
   std::unique_ptr<MeshModel> out;
-  const AssetEntry* asset = content_.assets().find(name);
-  std::string relative = asset ? text_field(asset->data, "file") : "";
-  if (!relative.empty()) {
-    if (const GlModelFile* f = file(relative, name)) {
-      std::string node = text_field(asset->data, "node");
-      int index = f->model->find_node(node);
-      if (index < 0 || f->model->nodes[index].mesh < 0) {
-        log_.line("assets.json: mesh \"" + name + "\": /node: " + relative + " has no node \"" + node +
-                  "\" with a mesh");
-      } else {
-        out = std::make_unique<MeshModel>();
-        out->file = f;
-        out->node = index;
-        out->mesh = f->model->nodes[index].mesh;
-        out->skin = f->model->nodes[index].skin;
-        vec3 lo(1e30f), hi(-1e30f);
-        for (const GlPrimitive& p : f->meshes[out->mesh]) {
-          lo = glm::min(lo, p.center - vec3(p.radius));
-          hi = glm::max(hi, p.center + vec3(p.radius));
-        }
-        out->center = (lo + hi) * 0.5f;
-        out->radius = glm::length(hi - lo) * 0.5f;
+  auto part = part_of(name);
+  if (const GlModelFile* f = part ? file(part->file, name) : nullptr) {
+    int index = f->model->find_node(part->name);
+    if (index < 0 || f->model->nodes[index].mesh < 0) {
+      log_.line("assets.json: mesh \"" + name + "\": " + part->file + " has no node \"" + part->name +
+                "\" with a mesh");
+    } else {
+      out = std::make_unique<MeshModel>();
+      out->file = f;
+      out->node = index;
+      out->mesh = f->model->nodes[index].mesh;
+      out->skin = f->model->nodes[index].skin;
+      vec3 lo(1e30f), hi(-1e30f);
+      for (const GlPrimitive& p : f->meshes[out->mesh]) {
+        lo = glm::min(lo, p.center - vec3(p.radius));
+        hi = glm::max(hi, p.center + vec3(p.radius));
       }
+      out->center = (lo + hi) * 0.5f;
+      out->radius = glm::length(hi - lo) * 0.5f;
     }
   }
   return (meshes_[name] = std::move(out)).get();
@@ -149,25 +149,12 @@ GLuint GlModels::texture(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   GLuint t = 0;
-  const AssetEntry* asset = content_.assets().find(name);
-  std::string relative = asset ? text_field(asset->data, "file") : "";
-  if (relative.size() > 4 && relative.substr(relative.size() - 4) == ".glb") {
-    std::string image = text_field(asset->data, "image");
-    if (const GlModelFile* f = file(relative, name)) {
-      for (size_t i = 0; i < f->model->images.size(); ++i)
-        if (f->model->images[i].name == image) t = f->images[i];
-      if (!t) log_.line("assets.json: texture \"" + name + "\": /image: " + relative + " has no image \"" + image + "\"");
-    }
-  } else if (!relative.empty()) {
-    int w = 0, h = 0, channels = 0;
-    std::string path = (content_.root() / relative).string();
-    if (unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4)) {
-      t = upload_texture(w, h, pixels, true);
-      owned_textures_.push_back(t);
-      stbi_image_free(pixels);
-    } else {
-      log_.line("assets.json: texture \"" + name + "\": /file: cannot read " + relative + " as a picture");
-    }
+  auto part = part_of(name);
+  if (const GlModelFile* f = part ? file(part->file, name) : nullptr) {
+    for (size_t i = 0; i < f->model->images.size(); ++i)
+      if (f->model->images[i].name == part->name) t = f->images[i];
+    if (!t)
+      log_.line("assets.json: texture \"" + name + "\": " + part->file + " has no image \"" + part->name + "\"");
   }
   return textures_[name] = t;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // GPU copies of the models and pictures the content's assets name (client
-// only). A mesh asset names its file and node:
-//   { "name": "cat_mesh", "kind": "mesh", "file": "models/cat.glb", "node": "Cat" }
-// and a texture asset a picture: a PNG file, or an image inside a model
+// only). A mesh asset names its file and node, a texture asset a file and an
+// image in it (docs/models.md):
+//   { "name": "cat_mesh", "kind": "mesh", "file": "models/cat.glb", "node": "cat" }
 //   { "name": "cat_orange", "kind": "texture", "file": "models/cat.glb", "image": "cat_orange" }
 // Files load on first use and stay for the renderer's life; a file that
 // cannot be read, or a node or image it lacks, is logged once and the asset
@@ -12,10 +12,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/render/model.h"
+#include "platform/runtime/assets.h"
 
 namespace pq {
 
@@ -66,11 +68,12 @@ class GlModels {
 
   // The model of mesh asset `name`; null when it names no file or fails.
   const MeshModel* mesh(const std::string& name);
-  // The picture of texture asset `name`; 0 when it has none.
+  // The image texture asset `name` names; 0 when it has none.
   GLuint texture(const std::string& name);
 
  private:
   const GlModelFile* file(const std::string& relative, const std::string& asset);
+  std::optional<ModelPart> part_of(const std::string& name);
 
   const Content& content_;
   Log& log_;
