@@ -26,7 +26,7 @@ struct Pack : Meadow {
     cat().set_position({0, 0, d});
   }
   float z() const { return wolf->position().z; }
-  float cat_health() { return cat().get_component<PlayerHealthBehaviour>()->health; }
+  float cat_health() { return cat().template get_component<PlayerHealthBehaviour>()->health; }
   Animator& animator() { return *wolf->find_child("Model")->get_component<Animator>(); }
   ClipPlayer& clips() { return *wolf->find_child("Model")->get_component<ClipPlayer>(); }
 
