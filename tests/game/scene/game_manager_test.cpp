@@ -75,6 +75,25 @@ TEST(GameManagerTest, CountdownShowsWholeSecondsThenUntagsTheCatOnce) {
   EXPECT_EQ(h.sounds("success"), 1);
 }
 
+// Each step of the per-frame update runs on its own: without the coin label
+// or the timer label the countdown still runs out and the sound buttons
+// still follow the setting.
+TEST(GameManagerTest, AMissingLabelFreezesNothingElse) {
+  test::Hub h;
+  GameManager& gm = h.gm();
+  gm.CoinsText = nullptr;
+  gm.TimerText = nullptr;
+  gm.TimeBool = true;
+  gm.TimeCount = 0.02f;
+  h.store.set_int(keys::Sound, 1);
+  h.frames(3);
+  EXPECT_FALSE(gm.TimeBool);
+  EXPECT_EQ(h.at("Cat").tag(), "Untagged");
+  EXPECT_TRUE(h.active("HUD/SoundOn"));
+  EXPECT_TRUE(h.log.contains("GameManager (Hub): CoinsText is not set"));
+  EXPECT_TRUE(h.log.contains("GameManager (Hub): TimerText is not set"));
+}
+
 TEST(GameManagerTest, SuccessBonusIsKeptByTheRunningBalance) {
   test::Hub h([](Store& s) { s.set_int(keys::TotalMoney, 50); });
   GameManager& gm = h.gm();
