@@ -60,7 +60,16 @@ TEST(QuestStartTest, RandomModeIgnoresTheStoryPosition) {
   EXPECT_GE(q.LevelID, 1);
   EXPECT_LE(q.LevelID, 14);
   EXPECT_NE(q.LevelID, 3);  // a draw of 3 plays the football quest
-  EXPECT_GE(q.Target_value, 0);
+}
+
+// The start in random mode draws the quest, then its count, and shows both.
+TEST(QuestStartTest, RandomModeDrawsTheQuestAndItsCount) {
+  test::Hub h([](Store& s) { s.set_int(keys::now_random, 1); }, [](World& w) { w.random().script({8, 3}); });
+  QuestGame& q = h.quest();
+  EXPECT_EQ(q.LevelID, 8);
+  EXPECT_EQ(q.Target_value, 3);
+  EXPECT_EQ(q.value, 3);
+  EXPECT_EQ(q.InfoString, "kill 3 rats.");
 }
 
 TEST(QuestStartTest, FamilyJoinsByTheStoredKeys) {
