@@ -68,13 +68,13 @@ SimResult run_sim(const SimOptions& o) {
   std::unique_ptr<Store> store;
   if (o.store_folder) {
     store = open_sqlite_store(*o.store_folder, log);
-    if (!store) return fail("cannot open a store in " + *o.store_folder);
   } else {
-    store = std::make_unique<MemoryStore>();
+    store = std::make_unique<MemoryStore>(&log);
   }
   std::string error;
   for (auto& p : o.presets)
     if (!apply_preset(*store, p, error)) return fail(error);
+  store->end_frame();
 
   std::vector<TimelineEvent> events;
   if (o.timeline && !load_timeline(*o.timeline, events, error)) return fail(error);

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/scene_file.h"
 #include "platform/runtime/scene_manager.h"
+#include "platform/store/store.h"
 
 namespace pq {
 
@@ -103,6 +104,7 @@ void World::step(float dt) {
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->before_end_of_frame();
   end_of_frame();
   scenes_->end_of_frame();
+  store_.end_frame();  // the frame's writes reach the disk together
 }
 
 void World::run_starts() {

@@ -10,7 +10,8 @@
 //   5. due deferred calls, routine resumes
 //   6. late_update
 //   7. frame hooks (the client renders here)
-//   8. end of frame: deferred destroys, then a requested scene change
+//   8. end of frame: deferred destroys, a requested scene change, then the
+//      store commits the frame's writes
 
 #include <functional>
 #include <map>
