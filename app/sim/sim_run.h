@@ -21,6 +21,7 @@ struct SimOptions {
   std::optional<std::string> timeline;
   bool echo_log = false;
   std::optional<uint64_t> bot_seed;  // a random player on top of the timeline
+  bool bot_stays = false;            // the random player keeps to the scene it started in
 };
 
 struct SimResult {
@@ -28,6 +29,13 @@ struct SimResult {
   std::string error;  // why it could not run
   nlohmann::json dump;
 };
+
+// Why the options cannot run (empty when they can): checked before anything
+// is loaded, so a bad flag never costs a run.
+std::string check_sim_options(const SimOptions& options);
+
+// Longest run, in frames (a day of play at 60 frames a second is 5.2 million).
+inline constexpr double kMaxSimFrames = 1e9;
 
 SimResult run_sim(const SimOptions& options);
 

@@ -4,7 +4,8 @@
 //
 // Frame order (step):
 //   1. input poll
-//   2. each due fixed step: fixed_update, then the fixed-step services (physics, triggers)
+//   2. each due fixed step, at most Time::kMaxFixedStepsPerFrame (the rest of a long frame is
+//      dropped): fixed_update, then the fixed-step services (physics, triggers)
 //   3. pending starts
 //   4. update
 //   5. due deferred calls, routine resumes
