@@ -120,8 +120,10 @@ SimResult run_sim(const SimOptions& o) {
   };
   // A quit request (the back key on the menu) ends the run like it ends the game.
   // A staying bot takes back a quit it caused, in its next input poll.
-  for (frame = 0; frame < frames && (!os(world).quit_requested() || (bot && bot->stays())); ++frame)
+  for (frame = 0; frame < frames && (!os(world).quit_requested() || (bot && bot->stays())); ++frame) {
     world.step(static_cast<float>(o.dt));
+    if (o.after_frame) o.after_frame(world);
+  }
 
   result.dump = nlohmann::json::object();
   result.dump["scene"] = world.scenes().current();

@@ -2,6 +2,7 @@
 // The headless simulator: one scene, one store, one seed, one timeline, one dump.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 namespace pq {
+
+class World;
 
 struct SimOptions {
   std::string content = "content";
@@ -22,6 +25,8 @@ struct SimOptions {
   bool echo_log = false;
   std::optional<uint64_t> bot_seed;  // a random player on top of the timeline
   bool bot_stays = false;            // the random player keeps to the scene it started in
+  // For tests (no flag): called after every frame.
+  std::function<void(World&)> after_frame;
 };
 
 struct SimResult {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/store.h"
 
 namespace pq {

@@ -1,5 +1,4 @@
 #include <sqlite3.h>
-#include <signal.h>
 
 #include <cfloat>
 #include <cmath>
@@ -7,7 +6,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/store.h"
 
 namespace pq {
@@ -21,7 +20,7 @@ constexpr int kBusyTimeoutMs = 50;
 // While the disk refuses, retries come after 1, 2, 4 ... up to this many frames.
 constexpr int kMaxRetryGap = 64;
 
-uint64_t g_kill_at_commit = 0;
+std::function<void(uint64_t, CommitPoint, const Store&)> g_commit_hook;
 uint64_t g_commits = 0;
 
 bool is_damage(int rc) {
@@ -152,7 +151,7 @@ class SqliteStore final : public Store {
       ok = rc == SQLITE_DONE;
       sqlite3_reset(upsert_);
     }
-    if (ok && g_kill_at_commit != 0 && g_commits + 1 == g_kill_at_commit) raise(SIGKILL);  // crash-point runs
+    if (ok && g_commit_hook) g_commit_hook(g_commits + 1, CommitPoint::BeforeCommit, *this);
     if (ok) ok = exec(db_, "COMMIT", rc);
     if (!ok) {
       std::string why = sqlite3_errmsg(db_);
@@ -165,6 +164,7 @@ class SqliteStore final : public Store {
       return;
     }
     ++g_commits;
+    if (g_commit_hook) g_commit_hook(g_commits, CommitPoint::AfterCommit, *this);
     if (failing_) log_.line("store: saving again");
     failing_ = false;
     retry_gap_ = 1;
@@ -300,8 +300,9 @@ std::filesystem::path aside_name(const std::filesystem::path& file) {
 
 }  // namespace
 
-void set_store_kill_in_commit(uint64_t n) { g_kill_at_commit = n; }
-uint64_t store_commit_count() { return g_commits; }
+void set_store_commit_hook(std::function<void(uint64_t, CommitPoint, const Store&)> hook) {
+  g_commit_hook = std::move(hook);
+}
 
 std::filesystem::path default_store_folder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "pawquest";

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,11 +77,10 @@ std::filesystem::path default_store_folder();
 
 inline constexpr const char* kStoreFileName = "store.db";
 
-// Test hook for crash-point runs: the process kills itself (SIGKILL) inside
-// its n-th commit (1 = the first), after the frame's rows are written and
-// before COMMIT. 0: off.
-void set_store_kill_in_commit(uint64_t n);
-// Commits made by SQLite stores in this process so far.
-uint64_t store_commit_count();
+// Test hook for crash-point runs: called inside every commit of a SQLite
+// store (n counts this process's commits from 1), once the frame's rows are
+// written and before COMMIT, then again after it. Empty: off.
+enum class CommitPoint { BeforeCommit, AfterCommit };
+void set_store_commit_hook(std::function<void(uint64_t n, CommitPoint point, const Store& store)> hook);
 
 }  // namespace pq

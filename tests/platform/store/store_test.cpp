@@ -11,7 +11,7 @@
 #include <functional>
 #include <limits>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/store.h"
 
 namespace pq {
