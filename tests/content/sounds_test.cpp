@@ -238,6 +238,8 @@ TEST(SoundAssetsTest, UpdatesClipEntriesAndKeepsTheRest) {
   EXPECT_EQ(sound::update_assets(before, {meow, hiss}), after);
   EXPECT_EQ(sound::update_assets(after, {meow, hiss}), after);
   EXPECT_THROW(sound::update_assets("{ not json", {meow}), nlohmann::json::exception);
+  sound::Sound wall{"wall", 20, 1, std::vector<float>(5, 0.1f), false};
+  EXPECT_THROW(sound::update_assets(after, {wall}), std::runtime_error);
 }
 
 // Every creature has a hurt sound (and an attack sound where it strikes); each
