@@ -173,6 +173,7 @@ PROPS = {
     "claw": lambda: make_prop("claw", "Bone", props.claws(), (0.6, 0.1, 0.3), 0.0),
     "bones": lambda: make_prop("bones", "Bone", props.bones(), (1.0, 1.0, 1.0), 0.0),
     "post": lambda: make_prop("post", "Wood", props.post(), (1.0, 1.0, 1.0), 0.0),
+    "fence": lambda: make_prop("fence", "Wood", props.fence(), (1.0, 1.0, 1.0), 0.0),
 }
 
 MODELS = {"cat": make_cat, **CREATURES, **PROPS}
