@@ -73,8 +73,9 @@ def house():
         gable.tris.append((base, base + 1, base + 2))
     m.add(gable, wood)
     m.add(geom.box((2.0, 3.9, 1.0), (0.3, 0.6, 0.3)), chimney)
-    # Windows on every side but the door side (-Z).
-    for cx, cz, nx, nz in ((-1.8, d, 0, 1), (1.8, d, 0, 1), (w, -1.0, 1, 0), (w, 1.0, 1, 0), (-w, 0.0, -1, 0)):
+    # Windows on every side; on the front (-Z) they leave the middle to the door.
+    for cx, cz, nx, nz in ((-1.8, d, 0, 1), (1.8, d, 0, 1), (w, -1.0, 1, 0), (w, 1.0, 1, 0), (-w, 0.0, -1, 0),
+                           (-2.4, -d, 0, -1), (2.4, -d, 0, -1)):
         half_w = (0.06 if nx else 0.5, 0.45, 0.5 if nx else 0.06)
         m.add(geom.box((cx, 1.55, cz), half_w), frame)
         inner = (0.08 if nx else 0.38, 0.34, 0.38 if nx else 0.08)
