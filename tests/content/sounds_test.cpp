@@ -267,13 +267,13 @@ TEST(ShippedSoundsTest, EveryCreatureKindHasItsOwnHurtAndAttackSound) {
       seen.insert(kind);
       EXPECT_EQ(health->value("fields", none).value("HurtSound", ""), std::string(kind) + "_hurt");
       if (attack) {
-        EXPECT_EQ(attack->value("fields", none).value("AttackSound", ""), std::string(kind) + "_attack");
+        EXPECT_EQ(attack->value("fields", none).value("AttackSound", ""), std::string(kind) + "_strike");
       }
     }
   }
   EXPECT_EQ(seen.size(), std::size(kinds));
   for (const auto& [flag, kind] : kinds)
-    for (const char* what : {"_hurt", "_attack"}) {
+    for (const char* what : {"_hurt", "_strike"}) {
       const AssetEntry* clip = content.assets().find(std::string(kind) + what);
       ASSERT_NE(clip, nullptr) << kind << what;
       EXPECT_EQ(clip->kind, AssetKind::AudioClip);

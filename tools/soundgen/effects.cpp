@@ -394,17 +394,17 @@ constexpr Recipe kRecipes[] = {
     {"pickup", pickup},
     {"growl", growl},
     {"hen_hurt", hen_hurt, kVoicePeak},
-    {"hen_attack", hen_attack},
+    {"hen_strike", hen_attack},
     {"chick_hurt", chick_hurt, kCryPeak},
-    {"chick_attack", chick_attack},
+    {"chick_strike", chick_attack},
     {"rabbit_hurt", rabbit_hurt, kVoicePeak},
-    {"rabbit_attack", rabbit_attack},
+    {"rabbit_strike", rabbit_attack},
     {"rat_hurt", rat_hurt, kCryPeak},
-    {"rat_attack", rat_attack},
+    {"rat_strike", rat_attack},
     {"spider_hurt", spider_hurt},
-    {"spider_attack", spider_attack},
+    {"spider_strike", spider_attack},
     {"wolf_hurt", wolf_hurt, kVoicePeak},
-    {"wolf_attack", wolf_attack},
+    {"wolf_strike", wolf_attack},
 };
 
 }  // namespace
