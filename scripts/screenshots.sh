@@ -89,9 +89,11 @@ PY
   shot "studio_$clip" 15 "$studio" "Studio_$clip"
 done
 
-# The shop: each press of Next shows the next coat.
-next=()
+# The shop: Back to the first coat, then each call of the Next button's
+# method shows the next one. (The shop opens on the second coat while the
+# model still wears the first, so a plain click on Next seems to skip one.)
+next=("0.4 call Shop InAppPurchase BackButton")
 for coat in grey orange black white; do
-  shot "shop_$coat" $((60 + 30 * ${#next[@]})) content Inapp "${next[@]}"
-  next+=("$((1 + ${#next[@]} / 2)).$((${#next[@]} % 2 * 5)) click Canvas/Next")
+  shot "shop_$coat" 60 content Inapp "${next[@]}"
+  next+=("0.$((${#next[@]} + 5)) call Shop InAppPurchase NextButton")
 done
