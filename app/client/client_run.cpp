@@ -15,7 +15,7 @@
 #include "game/register_types.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/audio/mixer_audio.h"
-#include "platform/input/sdl_input.h"
+#include "platform/device/sdl_input.h"
 #include "platform/os/desktop_os.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/gl_screenshot.h"
@@ -23,6 +23,7 @@
 #include "platform/runtime/scene_manager.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
+#include "platform/ui/world_canvas.h"
 #include "platform/ui/imgui_renderer.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_draw.h"
@@ -149,6 +150,7 @@ int run_client(const ClientOptions& o) {
 
   // Declared after the window, so they go while their GL context still exists.
   GlRenderer renderer;
+  renderer.set_more_sprites(append_world_canvas_sprites);
   ImGuiRenderer hud;
   if (!renderer.init(log) || !hud.init(log, kFont))
     return fail("cannot set up drawing (see the log above)");

@@ -206,7 +206,7 @@ def die(t):
     return pose, (0.0, -0.135 * fall, 0)
 
 
-def eat(t, L=1.0):
+def eat(t, L=1.2):
     down = smooth(0.0, 0.2, t) * (1 - smooth(L - 0.2, L, t))
     chew = math.sin(2 * math.pi * 4 * t / L) * down
     pose = legs(-12 * down, -12 * down, 10 * down, 10 * down, (20 * down, 20 * down, 0, 0))
@@ -216,7 +216,16 @@ def eat(t, L=1.0):
 
 
 def drink(t):
-    return eat(t, 1.5)
+    return eat(t, 1.0)
+
+
+def sniff(t):
+    L = 0.8
+    down = smooth(0.0, 0.2, t) * (1 - smooth(L - 0.2, L, t))
+    nod = math.sin(2 * math.pi * 5 * t / L) * down
+    pose = {"neck": (30 * down, 15 * down, 0), "head": (5 * nod, 0, 0), "ear_l": (-10 * down, 0, 0),
+            "ear_r": (-10 * down, 0, 0), "tail_1": (10 * down, 10 * nod, 0)}
+    return pose, (0, -0.01 * down, 0)
 
 
 def sleep(t):
@@ -247,8 +256,9 @@ CLIPS = [
     Clip("cat_bite", 0.4, False, bite),
     Clip("cat_special", 0.8, False, special),
     Clip("cat_die", 1.0, False, die),
-    Clip("cat_eat", 1.0, False, eat),
-    Clip("cat_drink", 1.5, False, drink),
+    Clip("cat_eat", 1.2, False, eat),
+    Clip("cat_drink", 1.0, False, drink),
+    Clip("cat_sniff", 0.8, False, sniff),
     Clip("cat_sleep", 2.0, True, sleep),
     Clip("cat_profile", 1.5, False, profile),
 ]

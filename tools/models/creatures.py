@@ -108,6 +108,11 @@ def quad_mesh(q, sk, uv):
         d0 = geom.length(geom.sub(p, q.tail[0]))
         return blend(sk["tail_1"], sk["tail_2"], smooth(q.tail_len * 0.3, q.tail_len * 0.6, d0))
     m.add(geom.tube(q.tail, q.tail_r, segments=8), uv.get("tail", fur), tail_skin)
+    if getattr(q, "collar", False):
+        ring = geom.lerp(neck_base, q.head, 0.3)
+        frame = geom.frame_from_y(geom.sub(q.head, neck_base))
+        m.add(geom.lathe([(1.0, -1.0), (1.0, -1.0), (1.05, 0.0), (1.0, 1.0), (1.0, 1.0)], 12).placed(
+            ring, (q.body_r * 0.78, 0.025, q.body_r * 0.78), frame), uv["collar"], sk["neck"])
     return m
 
 
@@ -115,7 +120,7 @@ def apply_y(frame, d):
     return geom.apply(frame, (0.0, d, 0.0))
 
 
-def quad_clips(kind, q, lengths, hop=False, bite_word="attack"):
+def quad_clips(names, q, lengths, hop=False):
     idle_l, run_l, attack_l = lengths
 
     def idle(t):
@@ -147,14 +152,14 @@ def quad_clips(kind, q, lengths, hop=False, bite_word="attack"):
                 "tail_1": (-20 * lunge, 0, 0)}
         return pose, (0, -q.hip * 0.1 * lunge, q.length * 0.15 * lunge)
 
-    return [Clip(kind + "_idle", idle_l, True, idle), Clip(kind + "_run", run_l, True, run),
-            Clip(kind + "_" + bite_word, attack_l, False, attack)]
+    return [Clip(n, length, loop, fn) for n, length, loop, fn in
+            zip(names, lengths, (True, True, False), (idle, run, attack)) if n]
 
 
-WOLF = Quad(length=0.62, hip=0.46, shoulder=0.5, body_r=0.15, body_shape=(0.7, 0.85, 0.9, 1.05, 0.95),
-            neck_up=0.12, head=(0.0, 0.63, 0.5), head_r=(0.11, 0.1, 0.12), snout=(0.06, 0.055, 0.1),
-            eye_r=0.022, ear_x=0.06, ear_kind="cone", ear_size=(0.045, 0.1, 0.025), ear_tilt=12, ear_back=5,
-            leg_x=0.08, leg_r=0.045, leg_forward=0.02, thigh=1.35,
+WOLF = Quad(length=0.62, hip=0.46, shoulder=0.5, body_r=0.16, body_shape=(0.7, 0.85, 0.9, 1.1, 1.0),
+            neck_up=0.12, head=(0.0, 0.63, 0.5), head_r=(0.115, 0.1, 0.12), snout=(0.055, 0.05, 0.13),
+            eye_r=0.022, ear_x=0.065, ear_kind="cone", ear_size=(0.055, 0.14, 0.03), ear_tilt=14, ear_back=5,
+            leg_x=0.085, leg_r=0.055, leg_forward=0.02, thigh=1.35,
             tail=[(0.0, 0.5, -0.33), (0.0, 0.44, -0.5), (0.0, 0.34, -0.64), (0.0, 0.26, -0.7)],
             tail_r=[0.05, 0.075, 0.07, 0.03], tail_len=0.45)
 RAT = Quad(length=0.2, hip=0.09, shoulder=0.08, body_r=0.06, body_shape=(0.8, 1.05, 1.0, 0.85, 0.7),
@@ -169,25 +174,48 @@ RABBIT = Quad(length=0.24, hip=0.19, shoulder=0.15, body_r=0.11, body_shape=(0.9
               leg_x=0.06, leg_r=0.022, leg_forward=0.01, thigh=2.0,
               tail=[(0.0, 0.2, -0.15), (0.0, 0.21, -0.17)], tail_r=[0.04, 0.04], tail_len=0.03)
 
+FOX = Quad(length=0.46, hip=0.3, shoulder=0.32, body_r=0.1, body_shape=(0.7, 0.9, 0.9, 1.0, 0.9),
+           neck_up=0.08, head=(0.0, 0.42, 0.36), head_r=(0.085, 0.075, 0.085), snout=(0.04, 0.035, 0.1),
+           eye_r=0.016, ear_x=0.05, ear_kind="cone", ear_size=(0.045, 0.12, 0.022), ear_tilt=12, ear_back=3,
+           leg_x=0.06, leg_r=0.032, leg_forward=0.01, thigh=1.3, tail_tip=True,
+           tail=[(0.0, 0.32, -0.24), (0.0, 0.27, -0.38), (0.0, 0.22, -0.5), (0.0, 0.2, -0.58)],
+           tail_r=[0.04, 0.07, 0.07, 0.03], tail_len=0.36)
+DOG = Quad(length=0.7, hip=0.5, shoulder=0.55, body_r=0.17, body_shape=(0.75, 0.9, 0.95, 1.1, 1.0),
+           neck_up=0.12, head=(0.0, 0.72, 0.55), head_r=(0.13, 0.12, 0.13), snout=(0.075, 0.07, 0.11),
+           eye_r=0.024, ear_x=0.11, ear_kind="round", ear_size=(0.03, 0.1, 0.05), ear_tilt=150, ear_back=0,
+           leg_x=0.1, leg_r=0.06, leg_forward=0.02, thigh=1.3, collar=True,
+           tail=[(0.0, 0.55, -0.37), (0.0, 0.68, -0.47), (0.0, 0.78, -0.5)], tail_r=[0.04, 0.035, 0.02],
+           tail_len=0.25)
+MOUSE = Quad(length=0.14, hip=0.065, shoulder=0.06, body_r=0.045, body_shape=(0.8, 1.05, 1.0, 0.85, 0.7),
+             neck_up=0.015, head=(0.0, 0.075, 0.11), head_r=(0.032, 0.028, 0.038), snout=(0.016, 0.015, 0.03),
+             eye_r=0.009, ear_x=0.026, ear_kind="round", ear_size=(0.024, 0.024, 0.005), ear_tilt=35, ear_back=10,
+             leg_x=0.03, leg_r=0.01, leg_forward=0.005, thigh=1.5,
+             tail=[(0.0, 0.06, -0.08), (0.0, 0.03, -0.14), (0.0, 0.02, -0.2), (0.02, 0.015, -0.24)],
+             tail_r=[0.008, 0.006, 0.004, 0.003], tail_len=0.17)
 
-def quad_model(kind, q, coat, material, lengths, hop=False, bite_word="attack"):
+
+def quad_model(kind, q, coat, names, lengths, hop=False):
     base, dark, light, eye = coat
     atlas = Atlas(kind)
-    uv = {"fur": atlas.pattern("fur", 40, fur_pattern(base, dark, hash(kind) % 1000 if False else len(kind) * 13))}
+    uv = {"fur": atlas.pattern("fur", 40, fur_pattern(base, dark, len(kind) * 13))}
     uv["muzzle"] = atlas.flat("muzzle", light)
     uv["paw"] = atlas.flat("paw", mix(base, dark, 0.5))
     uv["eye"] = atlas.flat("eye", eye)
     uv["pupil"] = atlas.flat("pupil", (0.03, 0.03, 0.03), 0.0)
     uv["nose"] = atlas.flat("nose", (0.1, 0.08, 0.08) if kind == "wolf" else (0.9, 0.55, 0.6))
     uv["inner_ear"] = atlas.flat("inner_ear", (0.9, 0.62, 0.65) if kind != "wolf" else mix(base, (0.9, 0.8, 0.75), 0.5))
-    if kind == "rat":
+    if kind in ("rat", "mouse"):
         uv["tail"] = atlas.flat("tail", (0.85, 0.62, 0.6))
     if kind == "rabbit":
         uv["tail"] = atlas.flat("tail", (1.0, 1.0, 1.0))
     uv.update(parts.remains_cells(atlas))
+    if getattr(q, "collar", False):
+        uv["collar"] = atlas.flat("collar", (0.85, 0.12, 0.1))
+    if getattr(q, "tail_tip", False):
+        uv["tail"] = atlas.pattern("tail", 8, lambda x, y: light if y > 0.7 else base)
     sk = quad_skeleton(q)
     mesh = quad_mesh(q, sk, uv)
-    return atlas, uv, sk, mesh, quad_clips(kind, q, lengths, hop, bite_word)
+    return atlas, uv, sk, mesh, quad_clips(names, q, lengths, hop)
 
 
 # --- birds ------------------------------------------------------------------
@@ -254,7 +282,7 @@ def bird_mesh(b, sk, uv):
     return m
 
 
-def bird_clips(kind, b, lengths):
+def bird_clips(names, b, lengths):
     idle_l, run_l, attack_l = lengths
 
     def idle(t):
@@ -277,8 +305,8 @@ def bird_clips(kind, b, lengths):
                 "wing_l": (0, 0, -40 * peck), "wing_r": (0, 0, 40 * peck), "tail": (-25 * peck, 0, 0)}
         return pose, (0, 0, b.body_r[2] * 0.3 * peck)
 
-    return [Clip(kind + "_idle", idle_l, True, idle), Clip(kind + "_run", run_l, True, run),
-            Clip(kind + "_attack", attack_l, False, attack)]
+    return [Clip(n, length, loop, fn) for n, length, loop, fn in
+            zip(names, lengths, (True, True, False), (idle, run, attack)) if n]
 
 
 HEN = Bird(body_c=(0.0, 0.27, -0.02), body_r=(0.14, 0.13, 0.19), head=(0.0, 0.47, 0.13), head_r=(0.07, 0.075, 0.075),
@@ -288,8 +316,12 @@ CHICK = Bird(body_c=(0.0, 0.085, 0.0), body_r=(0.065, 0.062, 0.07), head=(0.0, 0
              neck=False, beak=(0.014, 0.025, 0.01), eye_r=0.009, comb=False, leg_x=0.025, leg_top=0.04, leg_r=0.006,
              toe=0.02, tail_up=40, tail_len=0.04)
 
+GOOSE = Bird(body_c=(0.0, 0.3, -0.04), body_r=(0.16, 0.14, 0.25), head=(0.0, 0.64, 0.22), head_r=(0.06, 0.06, 0.07),
+             neck=True, beak=(0.025, 0.08, 0.018), eye_r=0.011, comb=False, leg_x=0.07, leg_top=0.18, leg_r=0.016,
+             toe=0.05, tail_up=25, tail_len=0.12)
 
-def bird_model(kind, b, plumage, lengths):
+
+def bird_model(kind, b, plumage, names, lengths):
     base, dark, beak = plumage
     atlas = Atlas(kind)
     uv = {"fur": atlas.pattern("feathers", 40, fur_pattern(base, dark, len(kind) * 7, 14.0))}
@@ -298,9 +330,11 @@ def bird_model(kind, b, plumage, lengths):
     uv["comb"] = atlas.flat("comb", (0.85, 0.1, 0.1))
     uv["wing"] = atlas.flat("wing", mix(base, dark, 0.6))
     uv["tail"] = atlas.flat("tail", (0.25, 0.2, 0.18) if kind == "hen" else mix(base, dark, 0.6))
+    if kind == "goose":
+        uv["wing"] = atlas.flat("wing", (0.82, 0.82, 0.8))
     uv.update(parts.remains_cells(atlas))
     sk = bird_skeleton(b)
-    return atlas, uv, sk, bird_mesh(b, sk, uv), bird_clips(kind, b, lengths)
+    return atlas, uv, sk, bird_mesh(b, sk, uv), bird_clips(names, b, lengths)
 
 
 # --- spider -----------------------------------------------------------------

@@ -230,14 +230,15 @@ class Mesh:
     def __init__(self):
         self.pos, self.nrm, self.uv, self.skin, self.idx = [], [], [], [], []
 
-    def add(self, part, uv, skin=None):
-        """uv: a fixed (u, v) or a function of the part's (s, t); skin: a joint
-        index, or a function of the position giving (joint, weight) pairs."""
+    def add(self, part, uv, skin=None, uv_at=None):
+        """uv: a fixed (u, v) or a function of the part's (s, t); uv_at, when
+        given, a function of position and normal instead (for tiling); skin: a
+        joint index, or a function of the position giving (joint, weight) pairs."""
         base = len(self.pos)
         for p, n, st in part.verts:
             self.pos.append(p)
             self.nrm.append(n)
-            self.uv.append(uv(*st) if callable(uv) else uv)
+            self.uv.append(uv_at(p, n) if uv_at else uv(*st) if callable(uv) else uv)
             if skin is None:
                 self.skin.append([])
             elif callable(skin):

@@ -65,12 +65,16 @@ class Glb:
         textures.append({"name": name, "sampler": samplers.index(sampler), "source": len(images) - 1})
         return len(textures) - 1
 
-    def material(self, name, texture=None, color=(1.0, 1.0, 1.0, 1.0), roughness=0.9):
+    def material(self, name, texture=None, color=(1.0, 1.0, 1.0, 1.0), roughness=0.9, unlit=False):
         pbr = {"baseColorFactor": list(color), "metallicFactor": 0.0, "roughnessFactor": roughness}
         if texture is not None:
             pbr["baseColorTexture"] = {"index": texture}
         mats = self._list("materials")
-        mats.append({"name": name, "pbrMetallicRoughness": pbr})
+        mat = {"name": name, "pbrMetallicRoughness": pbr}
+        if unlit:
+            mat["extensions"] = {"KHR_materials_unlit": {}}
+            self.doc["extensionsUsed"] = ["KHR_materials_unlit"]
+        mats.append(mat)
         return len(mats) - 1
 
     def mesh(self, name, mesh, material):

@@ -79,10 +79,12 @@ def render_all(built, out_dir):
             texture = png.decode(atlas.png())
             tiles = []
             views = [(-1.0, -0.5, -0.8), (-1.0, -0.15, 0.0), (0.0, -0.3, -1.0)]
+            if key in ("ground", "sky"):
+                continue
             extent = max(geom.length(p) for p in mesh.pos) * 0.7
             for v in views:
                 tiles.append(render(mesh.pos, mesh.nrm, mesh.uv, mesh.idx, texture, v, extent=extent))
-            for clip in clips or []:
+            for clip in (clips or []) if skeleton else []:
                 for frac in (0.25, 0.6):
                     pose, offset = clip.pose(clip.length * frac)
                     pos, nrm = skeleton.skin_positions(mesh, pose, offset)

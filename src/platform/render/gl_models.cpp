@@ -4,7 +4,7 @@
 
 #include "platform/render/gltf_loader.h"
 #include "platform/runtime/content.h"
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 
 namespace pq {
 

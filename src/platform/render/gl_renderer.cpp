@@ -490,6 +490,9 @@ void GlRenderer::draw(World& world, int width, int height) {
   options.drawn_elsewhere = [&](const MeshRenderer& r) {
     return std::find(modelled.begin(), modelled.end(), &r) != modelled.end();
   };
+  options.more_sprites = [&](std::vector<SceneSprite>& out) {
+    if (more_sprites_) more_sprites_(world, out);
+  };
   build_scene_mesh(world, mesh_, options);
   std::vector<Vertex>& plain = by_texture[white_];
   for (const SceneVertex& s : mesh_.opaque) plain.push_back({s.position, s.normal, s.color, {}});

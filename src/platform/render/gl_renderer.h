@@ -7,6 +7,7 @@
 // the camera on screen. A GL context must be current for every call.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -49,6 +50,11 @@ class GlRenderer {
 
   const RenderStats& stats() const { return stats_; }
 
+  // Sprites the layers above add to each frame (the client passes the
+  // world-space canvases).
+  using SpriteSource = std::function<void(World&, std::vector<SceneSprite>&)>;
+  void set_more_sprites(SpriteSource source) { more_sprites_ = std::move(source); }
+
   // Vertices of the streamed lists: world space, colour, texture coordinates.
   struct Vertex {
     vec3 position;
@@ -77,6 +83,7 @@ class GlRenderer {
   uint32_t shadow_fbo_ = 0;
   std::unique_ptr<GlModels> models_;
   SceneMesh mesh_;
+  SpriteSource more_sprites_;
   std::vector<Vertex> grid_;
   std::vector<Vertex> stream_;
   std::vector<Batch> batches_;

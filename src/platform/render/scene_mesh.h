@@ -2,12 +2,8 @@
 // What the 3D view shows, as plain triangles in world space: visible
 // MeshRenderers that have no model data, and, in the debug view only, every
 // collider, trigger and character controller; and as camera-facing sprites
-// the sparks of playing particle effects and the images of world-space
-// canvases (the bar over the cat, creature health bars).
-//
-// A world-space canvas is laid out like a screen one (rect.h), its own Rect
-// (or its reference size) centred on its object, one canvas unit a metre
-// times the object's world scale (0.01 makes a 100-unit bar a metre wide). No GL here, so the headless
+// the sparks of playing particle effects, and whatever sprites the layers above
+// add (world-space canvases: ui/world_canvas.h). No GL here, so the headless
 // build can check what the client would draw; the GL renderer only uploads
 // and shades it (and draws the renderers it has models for itself).
 //
@@ -64,6 +60,8 @@ struct SceneMeshOptions {
   bool debug = false;  // colliders, triggers and controllers too
   // Renderers the caller draws itself (it has their model); none when empty.
   std::function<bool(const MeshRenderer&)> drawn_elsewhere;
+  // Sprites of the layers above this one (world-space canvases); none when empty.
+  std::function<void(std::vector<SceneSprite>&)> more_sprites;
 };
 
 // Rebuilds `out` from the world as it stands now.

@@ -10,8 +10,9 @@
 #include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/mesh_toggle.h"
+#include "platform/render/mesh_toggle.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/world_canvas.h"
 #include "test_world.h"
 
 namespace pq {
@@ -174,7 +175,9 @@ TEST(SceneMeshTest, WorldSpaceCanvasImagesBecomeSpritesAtTheirObject) {
   auto* fill = bar->add_component<Image>();
   fill->set_fill_amount(0.25f);
   SceneMesh mesh;
-  build_scene_mesh(*w.world, mesh);
+  SceneMeshOptions options;
+  options.more_sprites = [&](std::vector<SceneSprite>& out) { append_world_canvas_sprites(*w.world, out); };
+  build_scene_mesh(*w.world, mesh, options);
   ASSERT_EQ(mesh.sprites.size(), 2u);
   const SceneSprite& back = mesh.sprites[0];
   const SceneSprite& front = mesh.sprites[1];
@@ -188,11 +191,11 @@ TEST(SceneMeshTest, WorldSpaceCanvasImagesBecomeSpritesAtTheirObject) {
   EXPECT_FLOAT_EQ(front.fill, 0.25f);
 
   canvas->set_active(false);  // hidden until the game shows it
-  build_scene_mesh(*w.world, mesh);
+  build_scene_mesh(*w.world, mesh, options);
   EXPECT_TRUE(mesh.sprites.empty());
   canvas->set_active(true);
   c->world_space = false;  // a screen canvas is the HUD's
-  build_scene_mesh(*w.world, mesh);
+  build_scene_mesh(*w.world, mesh, options);
   EXPECT_TRUE(mesh.sprites.empty());
 }
 
