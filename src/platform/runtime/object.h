@@ -32,8 +32,8 @@ class GameObject {
 
   // --- activation ----------------------------------------------------------
   bool active_self() const { return active_self_; }
-  // Active itself and every ancestor active.
-  bool active_in_hierarchy() const;
+  // Active itself and every ancestor active (kept up to date on every change).
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
   void set_active(bool active);
 
   // Survives scene changes (applies to the root of its hierarchy).
@@ -112,12 +112,15 @@ class GameObject {
  private:
   friend class World;
   explicit GameObject(World& world) : world_(&world) {}
+  // Recomputes the cached activation of this object and everything below it.
+  void refresh_active();
 
   World* world_;
   Handle handle_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_self_ = true;
+  bool active_in_hierarchy_ = true;
   bool keep_alive_ = false;
   bool destroy_pending_ = false;
   bool template_ = false;

@@ -294,6 +294,7 @@ GameObject* World::create_object(std::string name, GameObject* parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
     if (parent->template_) raw->template_ = true;
+    raw->refresh_active();
   }
   if (batch_depth_ > 0) batch_.push_back(ObjectRef(raw));
   return raw;
@@ -327,6 +328,7 @@ GameObject* World::clone_tree(const GameObject& src, GameObject* parent,
   o->template_ = false;
   o->tag_ = src.tag_;
   o->active_self_ = src.active_self_;
+  o->refresh_active();
   o->local_position_ = src.local_position_;
   o->local_rotation_ = src.local_rotation_;
   o->local_scale_ = src.local_scale_;
@@ -412,6 +414,7 @@ void World::mark_template(GameObject* root) {
     o->template_ = true;
     for (auto* k : o->children_) stack.push_back(k);
   }
+  root->refresh_active();
   root->keep_alive_ = true;
 }
 
