@@ -41,6 +41,9 @@ World::~World() {
     if (r.coro) r.coro.destroy();
   routines_.clear();
   components_.clear();
+  fixed_updates_.clear();
+  updates_.clear();
+  late_updates_.clear();
   objects_.clear();
   scenes_.reset();
   services_.clear();
@@ -67,11 +70,7 @@ void World::step(float dt) {
   time_.fixed_accumulator_ += static_cast<double>(dt) * time_.scale_;
   while (time_.fixed_accumulator_ >= Time::kFixedStep - 1e-7) {
     time_.fixed_accumulator_ -= Time::kFixedStep;
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && !c->dead_ && c->is_active_and_enabled()) c->fixed_update();
-    }
+    run_hook(fixed_updates_, &Component::fixed_update);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->fixed_step(Time::kFixedStep);
   }
 
@@ -79,22 +78,14 @@ void World::step(float dt) {
   run_starts();
 
   // 4. update
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && !c->dead_ && c->is_active_and_enabled()) c->update();
-  }
+  run_hook(updates_, &Component::update);
 
   // 5. deferred calls, routines
   run_deferred_calls();
   run_routines();
 
   // 6. late update
-  n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && !c->dead_ && c->is_active_and_enabled()) c->late_update();
-  }
+  run_hook(late_updates_, &Component::late_update);
 
   // 7. render
   if (on_render) on_render(*this);
@@ -103,6 +94,15 @@ void World::step(float dt) {
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->before_end_of_frame();
   end_of_frame();
   scenes_->end_of_frame();
+}
+
+// Components added by a hook wait for the next pass.
+void World::run_hook(const std::vector<Component*>& list, void (Component::*hook)()) {
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->started_ && !c->dead_ && c->is_active_and_enabled()) (c->*hook)();
+  }
 }
 
 void World::run_starts() {
@@ -173,11 +173,19 @@ void World::end_of_frame() {
     for (GameObject* o : objects)
       if (object_slots().get(o->handle_) == o) delete_tree(o);
   }
-  // Sweep: components first (they point at objects), then objects.
-  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  sweep_components();
   for (auto& o : objects_)
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
+}
+
+// Components first (they point at objects), then objects.
+void World::sweep_components() {
+  auto dead = [](Component* c) { return c->dead_; };
+  std::erase_if(components_, dead);
+  std::erase_if(fixed_updates_, dead);
+  std::erase_if(updates_, dead);
+  std::erase_if(late_updates_, dead);
 }
 
 void World::delete_tree(GameObject* o) {
@@ -207,6 +215,10 @@ void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
   raw->handle_ = component_slots().add(raw);
   o.components_.push_back(std::move(c));
   components_.push_back(raw);
+  const TypeInfo::Hooks& hooks = raw->type_info().hooks;
+  if (hooks.fixed_update) fixed_updates_.push_back(raw);
+  if (hooks.update) updates_.push_back(raw);
+  if (hooks.late_update) late_updates_.push_back(raw);
   if (batch_depth_ == 0 && o.active_in_hierarchy()) {
     raw->awoken_ = true;
     raw->awake();
@@ -391,7 +403,7 @@ void World::destroy(Component* component) {
 void World::destroy_immediate(GameObject* object) {
   if (!object || !object->handle_) return;
   delete_tree(object);
-  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  sweep_components();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
 }
 
@@ -402,7 +414,7 @@ void World::clear_scene() {
   for (auto* o : doomed) o->destroy_pending_ = true;
   for (auto* o : doomed) delete_tree(o);
   std::erase_if(pending_destroys_, [](GameObject* o) { return !o->handle_; });
-  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  sweep_components();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
 }
 
