@@ -168,11 +168,15 @@ void World::end_of_frame() {
       stop_all_routines(*c);
       if (c->awoken_) c->on_destroy();
       c->dead_ = true;
+      sweep_due_ = true;
       component_slots().remove(c->handle_);
     }
     for (GameObject* o : objects)
       if (object_slots().get(o->handle_) == o) delete_tree(o);
   }
+  // The sweep walks every object: only after something was destroyed.
+  if (!sweep_due_) return;
+  sweep_due_ = false;
   sweep_components();
   for (auto& o : objects_)
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
@@ -199,6 +203,7 @@ void World::delete_tree(GameObject* o) {
     c->dead_ = true;
     component_slots().remove(c->handle_);
   }
+  sweep_due_ = true;  // the object itself goes at the sweep
   if (o->parent_) std::erase(o->parent_->children_, o);
   o->parent_ = nullptr;
   o->children_.clear();

@@ -220,6 +220,7 @@ class World {
   RoutineId next_routine_id_ = 1;
   RoutineId running_routine_ = 0;
   bool running_routine_stopped_ = false;
+  bool sweep_due_ = false;  // something died since the last sweep
   int batch_depth_ = 0;
   std::vector<ObjectRef> batch_;
   std::vector<std::pair<std::string, ObjectRef>> prefabs_;
