@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/runtime/component.h"
@@ -90,17 +91,18 @@ class GameObject {
   T* add_component();
   Component* add_component(const TypeInfo& type);
 
+  // By type id (a dynamic_cast once per component type, then a table).
   template <class T>
   T* get_component() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (detail::is_a<T>(*c)) return as<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (detail::is_a<T>(*c)) out.push_back(as<T>(c.get()));
     return out;
   }
   template <class T>
@@ -114,6 +116,12 @@ class GameObject {
   explicit GameObject(World& world) : world_(&world) {}
   // Recomputes the cached activation of this object and everything below it.
   void refresh_active();
+
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);  // an interface beside Component
+  }
 
   World* world_;
   Handle handle_;

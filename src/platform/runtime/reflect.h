@@ -140,6 +140,7 @@ struct TypeInfo : RecordInfo {
     bool fixed_update = false, update = false, late_update = false;
   };
   Hooks hooks;
+  uint32_t id = 0;  // dense, from 1 in the order types are first used
   std::function<std::unique_ptr<Component>()> create;
   std::vector<MethodInfo> methods;
   void* (*self)(Component*) = nullptr;
@@ -469,12 +470,17 @@ class TypeBuilder {
   TypeInfo* type_;
 };
 
+namespace detail {
+uint32_t next_type_id();
+}
+
 // The reflected description of component type T (built once, on first use).
 template <class T>
 const TypeInfo& type_of() {
   static const TypeInfo info = [] {
     TypeInfo t;
     t.name = T::kTypeName;
+    t.id = detail::next_type_id();
     if constexpr (!std::is_abstract_v<T>) t.create = [] { return std::unique_ptr<Component>(new T()); };
     t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
     t.const_self = [](const Component* c) -> const void* { return static_cast<const T*>(c); };

@@ -217,6 +217,7 @@ void World::delete_tree(GameObject* o) {
 void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = &o;
+  raw->type_id_ = raw->type_info().id;
   raw->handle_ = component_slots().add(raw);
   o.components_.push_back(std::move(c));
   components_.push_back(raw);
