@@ -1,11 +1,12 @@
 #include "game/interactions/coins.h"
 
 #include "game/core/keys.h"
+#include "game/core/respawn.h"
 #include "game/interactions/hub_access.h"
-#include "game/interactions/respawn.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
@@ -24,14 +25,12 @@ void coins::on_trigger_enter(GameObject& other) {
   if (!other.compare_tag("Player")) return;
   GameManager* gm = live_hub(*this);
   if (!gm) return;
-  if (sound_on(*this) && !play_source(*this, gm->coin.get(), "GameManager.coin")) return;
+  // The sound is display: without it the coin is still collected.
+  if (sound_on(*this)) play_source(*this, gm->coin.get(), "GameManager.coin");
   gm->T_Score += kValue;
   world().store().set_int(keys::TotalMoney, gm->T_Score);
-  QuestGame* quest = hub_quest(*this, *gm);
-  if (!quest) return;
-  quest->RemaningFood(food_code::coin);
-  respawn_at_random_spot(*this, gm->coin_no_of_position, gm->coin_Currunt_pos,
-                         "GameManager.coin_no_of_position");
+  if (QuestGame* quest = hub_quest(*this, *gm)) quest->RemaningFood(food_code::coin);
+  respawn_pickup(*this, gm->coin_no_of_position, gm->coin_Currunt_pos, "GameManager.coin_no_of_position");
 }
 
 // ---------------------------------------------------------------------------
@@ -40,7 +39,7 @@ void coins::on_trigger_enter(GameObject& other) {
 void ScoreProp::on_trigger_enter(GameObject& other) {
   if (!other.compare_tag("Player")) return;
   auto* body = object().get_component<RigidBody>();
-  if (!body) return log_config(*this, "RigidBody", "no RigidBody on the prop");
+  if (!body) return log_config_error(*this, "no RigidBody on the prop");
   // Along the prop's own facing, whatever side the cat came from.
   body->add_impulse({0.0f, 0.0f, ForcePower}, Space::Self);
   if (ScoreRemanings) return;

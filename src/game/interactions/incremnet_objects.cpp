@@ -1,10 +1,11 @@
 #include "game/interactions/incremnet_objects.h"
 
+#include "game/core/respawn.h"
 #include "game/interactions/hub_access.h"
-#include "game/interactions/respawn.h"
 #include "game/player/player_health_behaviour.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -21,14 +22,9 @@ void incremnet_objects::on_trigger_enter(GameObject& other) {
 void incremnet_objects::collect_health() {
   GameManager* gm = live_hub(*this);
   if (!gm) return;
-  QuestGame* quest = hub_quest(*this, *gm);
-  if (!quest) return;
-  quest->RemaningFood(food_code::milk);
-  if (sound_on(*this) && !play_source(*this, gm->health_pick.get(), "GameManager.health_pick"))
-    return;
-  // Without a spot the pickup stays where it is (and heals nothing), rather
-  // than vanishing for good.
-  if (!respawn_at_random_spot(*this, no_of_position, Currunt_pos, "no_of_position")) return;
+  if (QuestGame* quest = hub_quest(*this, *gm)) quest->RemaningFood(food_code::milk);
+  if (sound_on(*this)) play_source(*this, gm->health_pick.get(), "GameManager.health_pick");
+  respawn_pickup(*this, no_of_position, Currunt_pos, "no_of_position");
   PlayerHealthBehaviour* cat = cat_health(*this, *gm);
   if (cat && cat->health < cat->MaxHealth) cat->health += kHeal;  // may pass MaxHealth
 }
@@ -51,7 +47,7 @@ void incremnet_objects::drink() {
   if (!show_button(*this, water_btn.get(), false, "water_btn")) return;
   gm->HideGameGUI();
   add_stored_exp(*this, kDrinkExp);
-  if (!gm->exp_bar) return log_config(*this, "exp_bar", "GameManager.exp_bar is not set");
+  if (!gm->exp_bar) return log_config_error(*this, "GameManager.exp_bar is not set");
   gm->exp_bar->add_fill_amount(kDrinkExp);
   invoke("ShowGameGUI", kJoystickBack);
 }

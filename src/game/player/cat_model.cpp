@@ -1,25 +1,27 @@
 #include "game/player/cat_model.h"
 
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
 
-void log_authoring(const Component& owner, const std::string& key, const std::string& what) {
-  const std::string type = owner.type_info().name;
-  owner.world().log().once(type + "." + key + "@" + owner.object().path(),
-                           type + " (" + owner.object().path() + "): " + what);
-}
-
 Animator* model_animator(const Component& owner, GameObject* model) {
   Animator* a = model ? model->get_component<Animator>() : nullptr;
-  if (!a) log_authoring(owner, "animator", "the cat model has no Animator");
+  if (!a) log_config_error(owner, "the cat model has no Animator");
   return a;
 }
 
 ClipPlayer* model_clip_player(const Component& owner, GameObject* model) {
   ClipPlayer* p = model ? model->get_component<ClipPlayer>() : nullptr;
-  if (!p) log_authoring(owner, "clip_player", "the cat model has no ClipPlayer");
+  if (!p) log_config_error(owner, "the cat model has no ClipPlayer");
   return p;
+}
+
+void play_on_layer(ClipPlayer& player, const std::string& name, int32_t layer) {
+  ClipState* s = player.state(name);
+  if (!s) return;
+  s->layer = layer;
+  player.play(name);
 }
 
 void play_action_clip(const Component& owner, GameObject* model, bool animator_mode,
@@ -30,8 +32,7 @@ void play_action_clip(const Component& owner, GameObject* model, bool animator_m
     return;
   }
   if (ClipPlayer* p = model_clip_player(owner, model)) {
-    p->play(clip.name);
-    if (ClipState* s = p->state(clip.name)) s->layer = 1;
+    play_on_layer(*p, clip.name, 1);
   }
 }
 

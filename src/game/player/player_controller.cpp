@@ -3,6 +3,7 @@
 #include "game/player/cat_model.h"
 #include "game/player/player_animation.h"
 #include "game/scene/game_manager.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -11,14 +12,13 @@ void PlayerController::update() {
   if (!world().input().button_down("Eating")) return;
   GameObject* hub = GameManage.get();
   GameManager* gm = hub ? hub->get_component<GameManager>() : nullptr;
-  if (!gm) return log_authoring(*this, "GameManage", "GameManage has no GameManager");
+  if (!gm) return log_config_error(*this, "GameManage has no GameManager");
   gm->HideGameGUI();
   // Only a clip-player model shows the eating motion.
   if (auto* anim = object().get_component<PlayerAnimationC>()) {
     GameObject* model = anim->mainModel.get();
     if (ClipPlayer* p = model ? model->get_component<ClipPlayer>() : nullptr) {
-      p->play(anim->jump.name);
-      if (ClipState* s = p->state(anim->jump.name)) s->layer = 1;
+      play_on_layer(*p, anim->jump.name, 1);
     }
   }
   gm->invoke("ShowGameGUI", kMealSeconds);

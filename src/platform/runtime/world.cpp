@@ -1,9 +1,10 @@
 #include "platform/runtime/world.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "platform/runtime/scene_file.h"
 #include "platform/runtime/scene_manager.h"
+#include "platform/store/store.h"
 
 namespace pq {
 
@@ -56,7 +57,7 @@ void World::remove_service(FrameService* service) { std::erase(services_, servic
 // The frame
 
 void World::step(float dt) {
-  if (dt < 0.0f) dt = 0.0f;
+  if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;
   time_.delta_ = dt;
   time_.frame_++;
   time_.time_ += static_cast<double>(dt) * time_.scale_;
@@ -68,7 +69,13 @@ void World::step(float dt) {
   // 2. fixed steps; components made since the last frame start first
   run_starts();
   time_.fixed_accumulator_ += static_cast<double>(dt) * time_.scale_;
-  while (time_.fixed_accumulator_ >= Time::kFixedStep - 1e-7) {
+  for (int steps = 0; time_.fixed_accumulator_ >= Time::kFixedStep - 1e-7; ++steps) {
+    // A long frame (a stall, a huge --dt) runs a few steps and drops the rest,
+    // so one frame never takes longer and longer.
+    if (steps == Time::kMaxFixedStepsPerFrame) {
+      time_.fixed_accumulator_ = 0.0;
+      break;
+    }
     time_.fixed_accumulator_ -= Time::kFixedStep;
     run_hook(fixed_updates_, &Component::fixed_update);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->fixed_step(Time::kFixedStep);
@@ -94,6 +101,7 @@ void World::step(float dt) {
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->before_end_of_frame();
   end_of_frame();
   scenes_->end_of_frame();
+  store_.end_frame();  // the frame's writes reach the disk together
 }
 
 // Components added by a hook wait for the next pass.
@@ -434,26 +442,6 @@ void World::mark_template(GameObject* root) {
   }
   root->refresh_active();
   root->keep_alive_ = true;
-}
-
-GameObject* World::prefab(const std::string& name) {
-  for (auto& [n, ref] : prefabs_)
-    if (n == name)
-      if (GameObject* o = ref.get()) return o;
-  std::string error;
-  GameObject* root = load_prefab_template(*this, name, error);
-  if (!root) {
-    log_.once("prefab:" + name, error);
-    return nullptr;
-  }
-  prefabs_.emplace_back(name, ObjectRef(root));
-  return root;
-}
-
-std::string World::prefab_name(const GameObject* root) const {
-  for (auto& [n, ref] : prefabs_)
-    if (ref.get() == root) return n;
-  return {};
 }
 
 // ---------------------------------------------------------------------------

@@ -4,13 +4,15 @@
 //
 // Frame order (step):
 //   1. input poll
-//   2. each due fixed step: fixed_update, then the fixed-step services (physics, triggers)
+//   2. each due fixed step, at most Time::kMaxFixedStepsPerFrame (the rest of a long frame is
+//      dropped): fixed_update, then the fixed-step services (physics, triggers)
 //   3. pending starts
 //   4. update
 //   5. due deferred calls, routine resumes
 //   6. late_update
 //   7. frame hooks (the client renders here)
-//   8. end of frame: deferred destroys, then a requested scene change
+//   8. end of frame: deferred destroys, a requested scene change, then the
+//      store commits the frame's writes
 
 #include <functional>
 #include <map>
@@ -20,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/runtime/component.h"
-#include "platform/runtime/log.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/time.h"
@@ -131,13 +133,6 @@ class World {
   std::vector<GameObject*> roots() const;
   size_t object_count() const { return objects_.size(); }
 
-  // --- prefabs -------------------------------------------------------------
-  // The template of prefab `name`, loaded on first use; null (logged) when it
-  // cannot be loaded.
-  GameObject* prefab(const std::string& name);
-  // The name a loaded template root was loaded under; empty for other objects.
-  std::string prefab_name(const GameObject* root) const;
-
   // --- used by the scene loader --------------------------------------------
   // Between begin_batch and end_batch, new objects get no hooks; end_batch
   // then runs awake and on_enable over them in creation order.
@@ -223,7 +218,6 @@ class World {
   bool sweep_due_ = false;  // something died since the last sweep
   int batch_depth_ = 0;
   std::vector<ObjectRef> batch_;
-  std::vector<std::pair<std::string, ObjectRef>> prefabs_;
 };
 
 }  // namespace pq

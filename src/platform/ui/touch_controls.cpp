@@ -15,24 +15,41 @@ bool can_take(const Component& c, const std::optional<int32_t>& pointer) {
   return !pointer && interactable_in_groups(c.object());
 }
 
+// Gates `name` on the control's object being active.
+void gate(Component& c, const std::string& name) {
+  c.world().input().bind_control(name, &c, [object = c.object().ref()] {
+    GameObject* o = object.get();
+    return o && o->active_in_hierarchy();
+  });
+}
+
+// Shown again after being hidden since `hidden_frame`: true when the control
+// was hidden at enough polls that input read it neutral, so the finger it
+// held may have lifted unseen and is let go. A shorter blink keeps it.
+bool hidden_long(const Component& c, uint64_t hidden_frame) {
+  return c.world().time().frame() - hidden_frame >= static_cast<uint64_t>(Input::kHiddenPolls);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Joystick
 
 void Joystick::awake() {
-  world().input().bind_control(horizontal, object().ref());
-  world().input().bind_control(vertical, object().ref());
+  gate(*this, horizontal);
+  gate(*this, vertical);
 }
 
 void Joystick::on_destroy() {
-  world().input().unbind_control(horizontal, object().ref());
-  world().input().unbind_control(vertical, object().ref());
+  world().input().unbind_control(horizontal, this);
+  world().input().unbind_control(vertical, this);
 }
 
-void Joystick::on_disable() {
-  if (pointer_) let_go();
+void Joystick::on_enable() {
+  if (pointer_ && hidden_long(*this, hidden_frame_)) let_go();
 }
+
+void Joystick::on_disable() { hidden_frame_ = world().time().frame(); }
 
 void Joystick::pointer_down(int32_t pointer, vec2 screen_pos) {
   if (!can_take(*this, pointer_)) return;
@@ -84,13 +101,13 @@ void Joystick::reflect(TypeBuilder<Joystick>& t) {
 // Look area
 
 void LookArea::awake() {
-  world().input().bind_control(horizontal, object().ref());
-  world().input().bind_control(vertical, object().ref());
+  gate(*this, horizontal);
+  gate(*this, vertical);
 }
 
 void LookArea::on_destroy() {
-  world().input().unbind_control(horizontal, object().ref());
-  world().input().unbind_control(vertical, object().ref());
+  world().input().unbind_control(horizontal, this);
+  world().input().unbind_control(vertical, this);
 }
 
 void LookArea::write(vec2 value) {
@@ -148,16 +165,18 @@ void LookArea::reflect(TypeBuilder<LookArea>& t) {
 // Touch button
 
 void TouchButton::awake() {
-  world().input().bind_control(button, object().ref());
+  gate(*this, button);
 }
 
 void TouchButton::on_destroy() {
-  world().input().unbind_control(button, object().ref());
+  world().input().unbind_control(button, this);
 }
 
-void TouchButton::on_disable() {
-  if (pointer_) let_go();
+void TouchButton::on_enable() {
+  if (pointer_ && hidden_long(*this, hidden_frame_)) let_go();
 }
+
+void TouchButton::on_disable() { hidden_frame_ = world().time().frame(); }
 
 void TouchButton::press() {
   if (is_active_and_enabled() && interactable_in_groups(object())) world().input().tap(button);

@@ -5,8 +5,8 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "platform/ui/mesh_toggle.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/save_notice.h"
 #include "platform/ui/touch_controls.h"
 
 namespace pq {
@@ -19,10 +19,10 @@ void register_ui_types() {
   types().add<Label>();
   types().add<Button>();
   types().add<Dropdown>();
-  types().add<MeshToggle>();
   types().add<Joystick>();
   types().add<LookArea>();
   types().add<TouchButton>();
+  types().add<SaveNotice>();
 }
 
 }  // namespace pq

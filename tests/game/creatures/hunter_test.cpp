@@ -14,7 +14,7 @@ namespace {
 // DetectDistance 8 (allies within about 2.83 units are taken), MinDist 2.
 struct Hunt : Meadow {
   Hunt() {
-    hunter = world->instantiate(*world->prefab("Wolf"), vec3(0.0f), quat(1, 0, 0, 0));
+    hunter = world->instantiate(*prefab(*world, "Wolf"), vec3(0.0f), quat(1, 0, 0, 0));
     find = hunter->add_component<PlayerFind>();
     find->Player = &cat();
     find->mainModel = hunter->find_child("Model");
@@ -96,7 +96,7 @@ TEST(MarkerTest, ShownOnlyBetweenMinAndMaxInclusive) {
 }
 
 struct Watch : Meadow {
-  Watch() { guard = world->instantiate(*world->prefab("Guard"), {0, 0, -10}, quat(1, 0, 0, 0)); }
+  Watch() { guard = world->instantiate(*prefab(*world, "Guard"), {0, 0, -10}, quat(1, 0, 0, 0)); }
   int fails() { return audio->count("fail"); }
   GameObject* guard = nullptr;
 };
@@ -119,6 +119,26 @@ TEST(GuardTest, WalksItsPointsInTurn) {
   EXPECT_EQ(patrol->destPoint, 0);
   w.seconds(2.0);
   EXPECT_EQ(agent->destination, a->position());  // B reached: round again
+}
+
+// A point beyond the edge of the ground is never within reach; the end of
+// the path towards it counts as arriving, so the round goes on.
+TEST(GuardTest, APointOffTheNavMeshStillCountsAsReached) {
+  Watch w;
+  w.guard->set_position({45, 0, -10});
+  GameObject* off = w.world->create_object("Off");
+  off->set_position({51, 0, -10});  // 1.6 beyond the mesh's edge
+  GameObject* b = w.world->create_object("B");
+  b->set_position({45, 0, -6});
+  auto* patrol = w.guard->get_component<Patrol>();
+  patrol->points = {off, b};
+  auto* agent = w.guard->get_component<NavAgent>();
+  w.frames(1);
+  ASSERT_EQ(agent->destination, off->position());
+  w.seconds(4.0);
+  EXPECT_EQ(agent->destination, b->position());
+  w.seconds(4.0);
+  EXPECT_EQ(agent->destination, off->position());  // B reached: round again
 }
 
 TEST(GuardTest, TheCatInTheWatchFailsTheLevelEachTimeAndStopsTheGuard) {
