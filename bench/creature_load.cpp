@@ -30,6 +30,7 @@
 #include "game/scene/game_manager.h"
 #include "platform/physics/character_controller.h"
 #include "platform/runtime/content.h"
+#include "platform/runtime/scene_file.h"
 #include "platform/runtime/scene_manager.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
@@ -142,7 +143,7 @@ class Load {
   }
 
   GameObject* spawn(const char* prefab, vec3 at, float yaw_degrees) {
-    GameObject* source = world_->prefab(prefab);
+    GameObject* source = pq::prefab(*world_, prefab);
     if (!source) fail("a prefab is missing");
     return world_->instantiate(*source, at, euler_degrees({0.0f, yaw_degrees, 0.0f}));
   }
