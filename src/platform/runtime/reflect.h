@@ -135,6 +135,12 @@ struct MethodInfo {
 bool read_method_arg(ArgKind kind, const Json& value, MethodArg& out, ReadContext& c);
 
 struct TypeInfo : RecordInfo {
+  // Which per-frame hooks the type overrides: the world runs only those.
+  struct Hooks {
+    bool fixed_update = false, update = false, late_update = false;
+  };
+  Hooks hooks;
+  uint32_t id = 0;  // dense, from 1 in the order types are first used
   std::function<std::unique_ptr<Component>()> create;
   std::vector<MethodInfo> methods;
   void* (*self)(Component*) = nullptr;
@@ -155,6 +161,15 @@ struct Codec;
 template <class T>
 concept HasEnumNames = requires { EnumNames<T>::values; };
 
+// A JSON number as a float: beyond float range is an error, not an infinity.
+inline bool read_float(float& v, const Json& j, ReadContext& c) {
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return c.fail("number out of float range");
+  v = static_cast<float>(d);
+  return true;
+}
+
 template <>
 struct Codec<bool> {
   static constexpr const char* kind = "bool";
@@ -173,6 +188,8 @@ struct Codec<int32_t> {
   static Json write(const int32_t& v, const WriteContext&) { return v; }
   static bool read(int32_t& v, const Json& j, ReadContext& c) {
     if (!j.is_number_integer()) return c.fail("expected an integer");
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+      return c.fail("integer out of 32-bit range");
     int64_t x = j.get<int64_t>();
     if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
       return c.fail("integer out of 32-bit range");
@@ -188,8 +205,7 @@ struct Codec<float> {
   static Json write(const float& v, const WriteContext&) { return std::isfinite(v) ? Json(v) : Json(); }
   static bool read(float& v, const Json& j, ReadContext& c) {
     if (!j.is_number()) return c.fail("expected a number");
-    v = j.get<float>();
-    return true;
+    return read_float(v, j, c);
   }
   static void remap(float&, const Remap&) {}
 };
@@ -219,7 +235,7 @@ struct VecCodec {
       return c.fail("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) return c.fail("expected an array of " + std::to_string(N) + " numbers");
-      v[i] = j[i].get<float>();
+      if (!read_float(v[i], j[i], c)) return false;
     }
     return true;
   }
@@ -464,15 +480,25 @@ class TypeBuilder {
   TypeInfo* type_;
 };
 
+namespace detail {
+uint32_t next_type_id();
+}
+
 // The reflected description of component type T (built once, on first use).
 template <class T>
 const TypeInfo& type_of() {
   static const TypeInfo info = [] {
     TypeInfo t;
     t.name = T::kTypeName;
+    t.id = detail::next_type_id();
     if constexpr (!std::is_abstract_v<T>) t.create = [] { return std::unique_ptr<Component>(new T()); };
     t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
     t.const_self = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
+    // A hook named through T has Component as its class unless T or a base between overrides it.
+    using Hook = void (Component::*)();
+    t.hooks.fixed_update = !std::is_same_v<decltype(&T::fixed_update), Hook>;
+    t.hooks.update = !std::is_same_v<decltype(&T::update), Hook>;
+    t.hooks.late_update = !std::is_same_v<decltype(&T::late_update), Hook>;
     TypeBuilder<T> b(t, &t);
     T::reflect(b);
     return t;
