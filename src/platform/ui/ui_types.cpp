@@ -5,7 +5,6 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "platform/ui/mesh_toggle.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/touch_controls.h"
 
@@ -19,7 +18,6 @@ void register_ui_types() {
   types().add<Label>();
   types().add<Button>();
   types().add<Dropdown>();
-  types().add<MeshToggle>();
   types().add<Joystick>();
   types().add<LookArea>();
   types().add<TouchButton>();

@@ -1,4 +1,4 @@
-#include "platform/ui/mesh_toggle.h"
+#include "platform/render/mesh_toggle.h"
 
 namespace pq {
 
