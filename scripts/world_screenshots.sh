@@ -7,7 +7,7 @@
 # and the piece stand at the end (fast, to tune a timeline).
 set -euo pipefail
 build=${1:-build/asan}
-out=${2:-screenshots/world}
+out=${2:-out/screenshots/world}
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
