@@ -200,6 +200,12 @@ TEST(WorldWalkthroughTest, TheGuardWalksItsRoundAndCatchingTheCatFailsTheLevel) 
   EXPECT_GT(glm::distance(guard.position(), start), 5.0f);
   EXPECT_NE(guard.get_component<Patrol>()->destPoint, 1);  // past the first point
 
+  // Its map marker shows from afar (5 to 55 units), as do the foxes'.
+  auto marker_shown = [&](const std::string& who) {
+    return w.at(who + "/Marker/Image").get_component<Image>()->enabled();
+  };
+  EXPECT_TRUE(marker_shown("Guard"));
+  EXPECT_TRUE(marker_shown("Fox1"));
   w.walk({{8, 0, -1}, {22, 0, 4}, {33, 0, 16}});
   EXPECT_EQ(w.sounds_of("fail", "Hub"), 0u);  // beside the round, not seen
   int frames_left = 60 * 15;
@@ -211,6 +217,7 @@ TEST(WorldWalkthroughTest, TheGuardWalksItsRoundAndCatchingTheCatFailsTheLevel) 
   EXPECT_FALSE(guard.get_component<Patrol>()->enabled());
   EXPECT_FALSE(guard.get_component<NavAgent>()->enabled());
   EXPECT_FALSE(w.at("Guard/Model").get_component<Animator>()->get_bool("throw"));
+  EXPECT_FALSE(marker_shown("Guard"));  // too close for a marker
   const vec3 caught_at = guard.position();
   w.seconds(3.1);
   EXPECT_EQ(guard.position(), caught_at);
@@ -393,6 +400,34 @@ TEST(WorldWalkthroughTest, TheHouseSwitchesItsDoorAndLightsWhenTheCatArrives) {
   w.walk({{14, 0, 6}, {21, 0, 6}, {21, 0, 17}, {14, 0, 16.6f}});
   EXPECT_TRUE(w.active("World/WindowLit"));
   EXPECT_FALSE(w.active("World/WindowDark"));
+
+  // The special attack's claws show with their swish a moment after the swipe.
+  w.touch("Canvas/Controls/Special");
+  w.seconds(1.25);
+  EXPECT_EQ(w.sounds_of("swipe", "ClawBite"), 0u);
+  w.seconds(0.2);
+  EXPECT_EQ(w.sounds_of("swipe", "ClawBite"), 1u);
+}
+
+// The menu's settings panel slides in from below the first time it opens.
+TEST(WorldWalkthroughTest, TheMenusSettingsPanelSlidesIn) {
+  TestWorld w(PQ_CONTENT_DIR);
+  ui_of(*w.world).set_screen_size({405, 720});
+  ASSERT_TRUE(w.world->scenes().load_now("MainMenu"));
+  w.frames(2);
+  GameObject* settings = w.world->find("Canvas/Main/Settings");
+  ASSERT_NE(settings, nullptr);
+  vec2 p = ui_of(*w.world).screen_rect(*settings->get_component<Rect>())->center();
+  w.world->input_poll = [&](Input&) { ui_of(*w.world).pointer_down(1, p); };
+  w.frames(1);
+  w.world->input_poll = [&](Input&) { ui_of(*w.world).pointer_up(1, p); };
+  w.frames(1);
+  w.world->input_poll = nullptr;
+  auto* panel = w.world->find("Canvas/SettingsPanel")->get_component<Rect>();
+  ASSERT_TRUE(panel->object().active_in_hierarchy());
+  EXPECT_LT(panel->anchored_position.y, -600.0f);  // still below the screen
+  w.seconds(0.4);
+  EXPECT_EQ(panel->anchored_position, vec2(0.0f));
 }
 
 }  // namespace
