@@ -99,8 +99,10 @@ to_fox='2.0 click Canvas/Popups/Info/OK
 5.7 axis Vertical 1
 9.0 axis Vertical 0'
 shot fox MainScene 10.3 <<< "$to_fox"
-shot remains MainScene 12.4 <<< "$to_fox
-12.0 call Fox1 HealthBehaviour TakeDamage 100"
+shot remains MainScene 12.9 <<< "$to_fox
+12.0 call Fox1 HealthBehaviour TakeDamage 100
+12.5 axis Horizontal -1
+12.6 axis Horizontal 0"
 
 # Mice and geese on the rocky hill.
 shot rocks MainScene 9.3 <<'T'
