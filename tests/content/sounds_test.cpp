@@ -240,8 +240,8 @@ TEST(SoundAssetsTest, UpdatesClipEntriesAndKeepsTheRest) {
   EXPECT_THROW(sound::update_assets("{ not json", {meow}), nlohmann::json::exception);
 }
 
-// Each creature kind cries with its own hurt sound and strikes with its own
-// attack sound, named after the kind so new creatures of a kind can share them.
+// Every creature has a hurt sound (and an attack sound where it strikes); each
+// kind has its own, named after the kind so new creatures of a kind share them.
 TEST(ShippedSoundsTest, EveryCreatureKindHasItsOwnHurtAndAttackSound) {
   const std::pair<const char*, const char*> kinds[] = {{"hen_chk", "hen"},       {"chick_chk", "chick"},
                                                        {"rabit_chk", "rabbit"},  {"rat_chk", "rat"},
@@ -255,19 +255,25 @@ TEST(ShippedSoundsTest, EveryCreatureKindHasItsOwnHurtAndAttackSound) {
     const nlohmann::json* health = component(so.object, "HealthBehaviour");
     const nlohmann::json* attack = component(so.object, "EnemyAttack");
     if (!health) continue;
+    // Every creature cries when hurt and strikes with a sound, whatever its kind.
+    std::string where = so.scene + ": " + so.object.value("name", "");
+    EXPECT_NE(content.assets().find(health->value("fields", none).value("HurtSound", "")), nullptr) << where;
+    if (attack) {
+      EXPECT_NE(content.assets().find(attack->value("fields", none).value("AttackSound", "")), nullptr) << where;
+    }
     for (const auto& [flag, kind] : kinds) {
       if (!health->value("fields", none).value(flag, false)) continue;
-      SCOPED_TRACE(so.scene + ": " + so.object.value("name", ""));
+      SCOPED_TRACE(where);
       seen.insert(kind);
       EXPECT_EQ(health->value("fields", none).value("HurtSound", ""), std::string(kind) + "_hurt");
       if (attack) {
-        EXPECT_EQ(attack->value("fields", none).value("AttackSound", ""), std::string(kind) + "_attack");
+        EXPECT_EQ(attack->value("fields", none).value("AttackSound", ""), std::string(kind) + "_strike");
       }
     }
   }
   EXPECT_EQ(seen.size(), std::size(kinds));
   for (const auto& [flag, kind] : kinds)
-    for (const char* what : {"_hurt", "_attack"}) {
+    for (const char* what : {"_hurt", "_strike"}) {
       const AssetEntry* clip = content.assets().find(std::string(kind) + what);
       ASSERT_NE(clip, nullptr) << kind << what;
       EXPECT_EQ(clip->kind, AssetKind::AudioClip);
