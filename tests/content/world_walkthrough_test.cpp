@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/world_canvas.h"
 #include "test_world.h"
 
 namespace pq::test {
@@ -206,6 +207,17 @@ TEST(WorldWalkthroughTest, TheGuardWalksItsRoundAndCatchingTheCatFailsTheLevel) 
   };
   EXPECT_TRUE(marker_shown("Guard"));
   EXPECT_TRUE(marker_shown("Fox1"));
+  // ... drawn as a red square above the guard in the 3D view.
+  auto marker_sprite = [&]() -> const SceneSprite* {
+    static std::vector<SceneSprite> sprites;
+    sprites.clear();
+    append_world_canvas_sprites(*w.world, sprites);
+    for (const SceneSprite& sp : sprites)
+      if (glm::distance(sp.center, guard.position() + vec3(0, 2.2f, 0)) < 0.01f) return &sp;
+    return nullptr;
+  };
+  ASSERT_NE(marker_sprite(), nullptr);
+  EXPECT_GT(marker_sprite()->size.x, 0.4f);
   w.walk({{8, 0, -1}, {22, 0, 4}, {33, 0, 16}});
   EXPECT_EQ(w.sounds_of("fail", "Hub"), 0u);  // beside the round, not seen
   int frames_left = 60 * 15;
