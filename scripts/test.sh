@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-asan}"
 PAWQUEST_CLIENT=1 scripts/setup.sh
+scripts/setup-gltf-validator.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset"

@@ -29,7 +29,8 @@ print(sys.argv[2], {o['path']: [round(x, 1) for x in o['position']] for o in d['
 PY
     return
   fi
-  xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/client/pawquest" --scene "$scene" \
+  SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$build/app/client/pawquest" --scene "$scene" \
     --store "$tmp/store-$name" --timeline "$tmp/$name.timeline" --frames "$frames" \
     --screenshot "$out/$name.png" > "$tmp/$name.log" 2>&1 || { cat "$tmp/$name.log"; exit 1; }
   echo "$out/$name.png"

@@ -122,7 +122,6 @@ int run_client(const ClientOptions& o) {
   std::filesystem::path store_folder =
       o.store ? std::filesystem::path(*o.store) : default_store_folder();
   std::unique_ptr<Store> store = open_sqlite_store(store_folder, log);
-  if (!store) return fail("cannot open a store in " + store_folder.string());
 
   // Touches come as fingers only; mouse copies of them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

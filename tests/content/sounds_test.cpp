@@ -167,9 +167,9 @@ TEST(ShippedSoundsTest, LoopingSourcesPlayTheStreamedMusic) {
   EXPECT_GT(music_sources, 0);
 }
 
-// The files are the generator's: its samples, encoded again, decode to exactly
-// what the checked-in files decode to; assets.json holds its lengths; no file
-// is left over.
+// The files are the generator's, byte for byte (a file renamed by hand keeps
+// the old name's serial number and title); their samples are the generator's
+// samples; assets.json holds its lengths; no file is left over.
 TEST(ShippedSoundsTest, FilesAreWhatTheGeneratorMakes) {
   std::vector<sound::Sound> made = sound::make_sounds();
   fs::path root = PQ_CONTENT_DIR;
@@ -177,13 +177,16 @@ TEST(ShippedSoundsTest, FilesAreWhatTheGeneratorMakes) {
   for (const sound::Sound& s : made) {
     SCOPED_TRACE(s.name);
     files.insert(root / s.file());
+    std::vector<uint8_t> encoded = sound::encode_ogg(s), shipped_bytes = read_bytes(root / s.file());
     Decoded fresh, shipped;
     std::string error;
-    ASSERT_TRUE(sound::decode_ogg(sound::encode_ogg(s), fresh, error)) << error;
-    ASSERT_TRUE(sound::decode_ogg(read_bytes(root / s.file()), shipped, error)) << error;
+    ASSERT_TRUE(sound::decode_ogg(encoded, fresh, error)) << error;
+    ASSERT_TRUE(sound::decode_ogg(shipped_bytes, shipped, error)) << error;
     EXPECT_EQ(fresh.frames(), s.frames());
-    EXPECT_EQ(hash_samples(fresh.samples), hash_samples(shipped.samples))
-        << "regenerate with scripts/make-sounds.sh";
+    bool same_samples = hash_samples(fresh.samples) == hash_samples(shipped.samples);
+    EXPECT_TRUE(same_samples) << "other samples: regenerate with scripts/make-sounds.sh";
+    EXPECT_TRUE(encoded == shipped_bytes)
+        << (same_samples ? "same samples, other headers" : "other bytes") << ": regenerate with scripts/make-sounds.sh";
   }
   for (const auto& entry : fs::directory_iterator(root / "sounds"))
     EXPECT_TRUE(files.count(entry.path())) << entry.path() << " is not made by the generator";
@@ -238,6 +241,8 @@ TEST(SoundAssetsTest, UpdatesClipEntriesAndKeepsTheRest) {
   EXPECT_EQ(sound::update_assets(before, {meow, hiss}), after);
   EXPECT_EQ(sound::update_assets(after, {meow, hiss}), after);
   EXPECT_THROW(sound::update_assets("{ not json", {meow}), nlohmann::json::exception);
+  sound::Sound wall{"wall", 20, 1, std::vector<float>(5, 0.1f), false};
+  EXPECT_THROW(sound::update_assets(after, {wall}), std::runtime_error);
 }
 
 // Every creature has a hurt sound (and an attack sound where it strikes); each

@@ -48,6 +48,14 @@ std::optional<ModelPart> model_part(const AssetEntry& entry, std::string& proble
 }
 
 std::optional<std::string> AssetRegistry::load(const nlohmann::json& doc) {
+  try {
+    return load_checked(doc);
+  } catch (const nlohmann::json::exception& e) {
+    return std::string("/: ") + e.what();
+  }
+}
+
+std::optional<std::string> AssetRegistry::load_checked(const nlohmann::json& doc) {
   if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array())
     return std::string("/: expected an object with an \"assets\" array");
   std::map<std::string, AssetEntry, std::less<>> loaded;

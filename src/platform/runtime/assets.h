@@ -62,6 +62,7 @@ class AssetRegistry {
   const std::map<std::string, AssetEntry, std::less<>>& entries() const { return entries_; }
 
  private:
+  std::optional<std::string> load_checked(const nlohmann::json& doc);
   std::map<std::string, AssetEntry, std::less<>> entries_;
 };
 
