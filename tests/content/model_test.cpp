@@ -348,7 +348,10 @@ TEST(ModelTest, KhronosValidatorFindsNoErrors) {
   std::string setup = (kRepo / "scripts/setup-gltf-validator.sh").string() + " >&2";
   ASSERT_EQ(std::system(setup.c_str()), 0) << "scripts/setup-gltf-validator.sh could not install the validator";
   std::string cmd = "node " + (kRepo / "tools/models/validate.js").string() + " " + validator.string();
-  for (auto& f : model_files()) cmd += " " + f.string();
+  for (auto& f : model_files()) {
+    cmd += ' ';  // not " " + ...: GCC 12 at -O3 warns falsely on that
+    cmd += f.string();
+  }
   EXPECT_EQ(std::system((cmd + " >&2").c_str()), 0);
 }
 
