@@ -19,7 +19,6 @@ namespace pq {
 
 // One line per area: each area's function registers its component types.
 void register_game_types() {
-  // Platform
   register_debug_components();
   register_physics_types();
   register_nav_types();
@@ -27,7 +26,10 @@ void register_game_types() {
   register_audio_types();
   register_render_types();
   register_ui_types();
-  // Game
+  register_game_components();
+}
+
+void register_game_components() {
   register_scene_types();
   register_quest_types();
   register_player_types();

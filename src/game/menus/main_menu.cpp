@@ -267,6 +267,9 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
       .method("CanvasIntrectableOF", &MainMenu::CanvasIntrectableOF)
       .method("Reset", &MainMenu::Reset)
       .method("reset_progress", &MainMenu::reset_progress);
+  t.bound({"PlayLevel", "Shop", "back_to_main_menu", "f_SkinPanel", "ShowExitCanvas", "NOExit", "YesExit", "RateUS",
+           "Notavailablepopup", "ShowTarget", "HideTarget", "OnMusic", "OffMusic", "OnSound", "OffSound",
+           "reset_progress"});
 }
 
 }  // namespace pq

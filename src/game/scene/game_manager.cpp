@@ -369,6 +369,10 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
       .method("OffMusic", &GameManager::OffMusic)
       .method("OnSound", &GameManager::OnSound)
       .method("OffSound", &GameManager::OffSound);
+  // The operations the scene's buttons call (with or without the click).
+  t.bound({"InfoOK", "ShowSuccessBox", "Pause", "SkipWindow", "ShowRateUs", "FadeImageFalse", "ShowTarget",
+           "HideTarget", "Home", "Restart", "SuccessNext", "reset_progress", "OnMusic", "OffMusic", "OnSound",
+           "OffSound"});
 }
 
 }  // namespace pq
