@@ -6,6 +6,7 @@
 #include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/quest/register_quest.h"
+#include "game/scene/register_scene.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/nav/register_nav.h"
@@ -29,6 +30,7 @@ void register_game_types() {
 }
 
 void register_game_components() {
+  register_scene_types();
   register_quest_types();
   register_player_types();
   register_interactions_types();

@@ -3,6 +3,7 @@
 #include "game/core/keys.h"
 #include "game/creatures/enemy_animations.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/physics_world.h"
 #include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
@@ -30,6 +31,15 @@ EnemyAnimations* creature_clips(const Component& owner) {
   auto* clips = owner.object().get_component<EnemyAnimations>();
   if (!clips) log_config_error(owner, "no EnemyAnimations on the creature");
   return clips;
+}
+
+GameObject* strike_ray(const Component& owner, float range) {
+  constexpr float kRaise = 1.0f;
+  const GameObject& self = owner.object();
+  RaycastHit hit;
+  if (!PhysicsWorld::of(owner.world()).raycast(self.position() + vec3(0.0f, kRaise, 0.0f), self.forward(), range, hit))
+    return nullptr;
+  return hit.object.get();
 }
 
 void play_creature_sound(const Component& owner, const AudioClipRef& clip) {

@@ -130,6 +130,23 @@ TEST(QuestStartTest, RandomMushroomQuestSwitchesTheArrowZonesOff) {
   for (const char* o : {"Arrow", "ArrowOn", "ArrowOff"}) EXPECT_FALSE(h.active(o)) << o;
 }
 
+// The level label is display: without it the quest is still set up and
+// its info box still opens.
+TEST(QuestStartTest, WithoutTheLevelLabelTheQuestIsStillSetUp) {
+  test::Hub h([](Store& s) { s.set_int(keys::curr_quest, 5); },
+              [](World& w) {
+                w.scenes().on_activated.push_back([](World& world, const std::string&) {
+                  world.find("Hub")->get_component<QuestGame>()->level_text = nullptr;
+                });
+              });
+  QuestGame& q = h.quest();
+  EXPECT_EQ(q.foodValue, static_cast<int32_t>(q.QID[5].Food.size()));
+  EXPECT_EQ(q.InfoString, "Eat five apples.");
+  h.seconds(1.6);
+  EXPECT_TRUE(h.active("Popups/Info"));
+  EXPECT_TRUE(h.log.contains("QuestGame (Hub): level_text is not set"));
+}
+
 TEST(QuestStartTest, MissingConfigurationStopsTheStepAndIsLoggedOnce) {
   test::Hub h([](Store& s) { s.set_int(keys::curr_quest, 20); });  // beyond the table
   EXPECT_TRUE(h.log.contains("QID has no record 20"));
