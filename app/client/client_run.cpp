@@ -143,14 +143,12 @@ int run_client(const ClientOptions& o) {
   SdlInput devices;
   devices.set_pixel_scale(win.pixel_scale());
 
-  size_t next_event = 0;
+  TimelinePlayer timeline(std::move(events));
   uint64_t frame = 0;
   double dt = kFixedFrame;
   world.input_poll = [&](Input&) {
     devices.apply(world);
-    double end = static_cast<double>(frame + 1) * kFixedFrame;
-    while (next_event < events.size() && events[next_event].time < end - 1e-9)
-      apply_timeline_event(world, events[next_event++]);
+    timeline.poll(world, static_cast<double>(frame + 1) * kFixedFrame);
   };
   std::vector<UiShape> shapes;
   bool show_status = true;

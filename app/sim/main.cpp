@@ -25,7 +25,18 @@ int main(int argc, char** argv) {
   app.add_flag("--log", o.echo_log, "echo log lines to standard error as they happen");
   uint64_t bot_seed = 0;
   auto* bot = app.add_option("--bot", bot_seed, "add a random player with this seed (soak runs)");
+  std::string screen;
+  app.add_option("--screen", screen, "screen size in pixels the UI is laid out on, WxH (default 405x720)");
   CLI11_PARSE(app, argc, argv);
+  if (!screen.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(screen.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 1 || h < 1) {
+      std::fprintf(stderr, "pawquest-sim: --screen %s: expected WxH, e.g. 405x720\n", screen.c_str());
+      return 2;
+    }
+    o.screen = pq::vec2(static_cast<float>(w), static_cast<float>(h));
+  }
   if (!store.empty()) o.store_folder = store;
   if (*bot) o.bot_seed = bot_seed;
 

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/math.h"
+
 namespace pq {
 
 struct SimOptions {
@@ -21,6 +23,7 @@ struct SimOptions {
   std::optional<std::string> timeline;
   bool echo_log = false;
   std::optional<uint64_t> bot_seed;  // a random player on top of the timeline
+  vec2 screen{405.0f, 720.0f};       // pixels the UI is laid out on (a phone held upright)
 };
 
 struct SimResult {

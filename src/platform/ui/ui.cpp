@@ -54,8 +54,10 @@ std::optional<Ui::Frame> Ui::frame_of(const GameObject& object) const {
   return Frame{place(*rect, parent->rect, parent->scale), parent->scale};
 }
 
-std::optional<ScreenRect> Ui::screen_rect(const Rect& rect) const {
-  auto f = frame_of(rect.object());
+std::optional<ScreenRect> Ui::screen_rect(const Rect& rect) const { return screen_rect(rect.object()); }
+
+std::optional<ScreenRect> Ui::screen_rect(const GameObject& object) const {
+  auto f = frame_of(object);
   if (!f) return std::nullopt;
   return f->rect;
 }

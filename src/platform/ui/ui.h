@@ -57,6 +57,7 @@ class Ui {
   // Where `rect` lands on the screen, in pixels; none when it is not under a
   // screen canvas. Objects without a Rect between take their parent's rectangle.
   std::optional<ScreenRect> screen_rect(const Rect& rect) const;
+  std::optional<ScreenRect> screen_rect(const GameObject& object) const;
   // Screen pixels per canvas unit at `rect`; 0 when not under a screen canvas.
   float scale_at(const Rect& rect) const;
 
