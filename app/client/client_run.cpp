@@ -151,7 +151,7 @@ int run_client(const ClientOptions& o) {
     timeline.poll(world, static_cast<double>(frame + 1) * kFixedFrame);
   };
   std::vector<UiShape> shapes;
-  bool show_status = true;
+  bool show_status = o.status_line;
   world.on_render = [&](World& w) {
     renderer.draw(w, static_cast<int>(screen.x), static_cast<int>(screen.y));
     build_ui_draw_list(w, shapes);

@@ -17,6 +17,7 @@ struct ClientOptions {
   std::optional<std::string> screenshot;
   std::optional<std::string> timeline;
   uint64_t seed = 1;
+  bool status_line = false;  // the developer's line from the start (F3 toggles it)
 };
 
 // Runs until the window closes, the game quits or `frames` have run.

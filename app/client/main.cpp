@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
                  "after the last of --frames, write the window as this PNG");
   app.add_option("--timeline", timeline, "scripted input (the simulator's timeline format)");
   app.add_option("--seed", o.seed, "random seed")->capture_default_str();
+  app.add_flag("--status-line", o.status_line, "show the status line from the start (F3 toggles it)");
   CLI11_PARSE(app, argc, argv);
   if (!store.empty()) o.store = store;
   if (!screenshot.empty()) o.screenshot = screenshot;

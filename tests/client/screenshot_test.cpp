@@ -44,7 +44,7 @@ TEST(ClientScreenshotTest, FixtureScenesRenderALitViewAndTheHud) {
         std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") +
         PQ_XVFB_RUN + " -a -s '-screen 0 1024x768x24' " + PQ_CLIENT_BINARY + " --content '" +
         c.content + "' --scene " + c.scene + " --frames 30 --store '" + dir.string() +
-        "' --screenshot '" + png.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+        "' --status-line --screenshot '" + png.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 3);

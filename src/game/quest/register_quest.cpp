@@ -5,6 +5,7 @@
 #include "game/quest/quest_game.h"
 #include "game/quest/trigger_script.h"
 #include "game/scene/game_manager.h"
+#include "game/scene/play_moments.h"
 #include "platform/runtime/reflect.h"
 
 namespace pq {
@@ -16,6 +17,8 @@ void register_quest_types() {
   types().add<arrow_off_quest>();
   types().add<TriggerScript>();
   types().add<GameManager>();
+  types().add<SuccessMoments>();
+  types().add<PlayBackKey>();
 }
 
 }  // namespace pq

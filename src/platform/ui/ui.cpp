@@ -15,7 +15,7 @@ namespace {
 ScreenRect place(const Rect& r, const ScreenRect& parent, float scale) {
   vec2 anchor = parent.min + parent.size() * r.anchor;
   vec2 pivot_at = anchor + r.anchored_position * scale;
-  vec2 size = r.size * scale;
+  vec2 size = r.size * scale + parent.size() * r.stretch;
   ScreenRect out;
   out.min = pivot_at - size * r.pivot;
   out.max = out.min + size;

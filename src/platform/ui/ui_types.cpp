@@ -20,6 +20,8 @@ void register_ui_types() {
   types().add<Button>();
   types().add<Dropdown>();
   types().add<MeshToggle>();
+  types().add<ActiveSwitch>();
+  types().add<LabelMirror>();
   types().add<Joystick>();
   types().add<LookArea>();
   types().add<TouchButton>();

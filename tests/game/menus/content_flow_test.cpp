@@ -67,7 +67,10 @@ TEST(ContentFlowTest, ShopAndLevelListButtonsReachTheirScenes) {
   EXPECT_EQ(g.scene(), "Loading");
   ASSERT_TRUE(g.world->scenes().load_now("LevelSelector"));
   g.frames(1);
-  g.press("Canvas/Reset");
+  g.press("Canvas/Reset");  // asks first
+  EXPECT_EQ(g.scene(), "LevelSelector");
+  EXPECT_EQ(g.store.get_int(keys::TotalMoney), 500);
+  g.press("Canvas/ConfirmStartOver/Box/Yes");
   EXPECT_EQ(g.scene(), "LevelSlector");
   EXPECT_EQ(g.store.get_int(keys::TotalMoney), 0);
   for (const auto& line : g.log.lines())
