@@ -22,7 +22,9 @@ ScreenRect place(const Rect& r, const ScreenRect& parent, float scale) {
   return out;
 }
 
-bool takes_touches(const GameObject& o) {
+}  // namespace
+
+bool Ui::takes_touches(const GameObject& o) {
   if (!o.get_component<Rect>()) return false;
   for (size_t i = 0; i < o.component_count(); ++i) {
     Component* c = o.component(i);
@@ -32,6 +34,8 @@ bool takes_touches(const GameObject& o) {
   }
   return false;
 }
+
+namespace {
 
 bool under_canvas(const GameObject& o) {
   for (const GameObject* p = o.parent(); p; p = p->parent())
@@ -67,30 +71,30 @@ float Ui::scale_at(const Rect& rect) const {
   return f ? f->scale : 0.0f;
 }
 
-GameObject* Ui::hit_test(vec2 screen_pos) const {
+std::vector<PlacedObject> Ui::placed() const {
   std::vector<Canvas*> canvases;
   for (Canvas* c : world_.find_objects_of_type<Canvas>())
     if (c->enabled() && !c->world_space && !under_canvas(c->object())) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
 
-  // Everything in draw order, then the last one that contains the point.
-  struct Placed {
-    GameObject* object;
-    ScreenRect rect;
-  };
-  std::vector<Placed> drawn;
+  std::vector<PlacedObject> drawn;
   auto walk = [&](auto& self, GameObject* o, const Frame& parent) -> void {
     if (!o->active_in_hierarchy() || o->destroy_pending()) return;
     Frame f = parent;
     if (auto* rect = o->get_component<Rect>(); rect && !o->get_component<Canvas>())
       f.rect = place(*rect, parent.rect, parent.scale);
-    drawn.push_back({o, f.rect});
+    drawn.push_back({o, f.rect, f.scale});
     for (GameObject* k : o->children()) self(self, k, f);
   };
   for (Canvas* c : canvases)
     walk(walk, &c->object(), Frame{{vec2(0.0f), screen_}, c->scale_for(screen_)});
+  return drawn;
+}
 
+GameObject* Ui::hit_test(vec2 screen_pos) const {
+  // Everything in draw order, then the last one that contains the point.
+  std::vector<PlacedObject> drawn = placed();
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
     if (it->rect.contains(screen_pos) && takes_touches(*it->object)) return it->object;
   return nullptr;

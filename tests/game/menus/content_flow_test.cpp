@@ -34,7 +34,7 @@ TEST(ContentFlowTest, StartUpMenuLoadingAndPlayHandOverTheGraphicsOption) {
   EXPECT_TRUE(g.world->find("Canvas")->active_self());
   EXPECT_FALSE(g.world->find("Splash")->active_self());
 
-  g.world->find("Canvas/SettingsPanel/Graphics")->get_component<Dropdown>()->set_selected(2);
+  g.world->find("Canvas/SettingsPanel/Box/Graphics")->get_component<Dropdown>()->set_selected(2);
   GameObject* music = g.world->find_with_tag("music");
   g.press("Canvas/Main/Play");
   EXPECT_EQ(g.scene(), "Loading");
