@@ -245,6 +245,12 @@ void TimelinePlayer::poll(World& world, double frame_end) {
   while (next_ < events_.size() && events_[next_].time < frame_end - 1e-9) apply(world, events_[next_++], frame_end);
 }
 
+void TimelinePlayer::push(TimelineEvent e) {
+  auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e.time,
+                             [](double t, const TimelineEvent& x) { return t < x.time; });
+  events_.insert(at, std::move(e));
+}
+
 void TimelinePlayer::put_down(World& world, const TimelineEvent& e, double frame_end, vec2 from, vec2 to,
                               double seconds) {
   // It stands at `from` for the frame it lands in and moves on from there.

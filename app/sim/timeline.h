@@ -52,6 +52,9 @@ class TimelinePlayer {
   // move or lift, then every event due before `frame_end` applies.
   void poll(World& world, double frame_end);
   bool fingers_down() const { return !fingers_.empty(); }
+  // Adds an event while playing (a player that decides as it goes): it
+  // applies in the first frame that ends after its time, in time order.
+  void push(TimelineEvent event);
 
  private:
   struct Finger {
