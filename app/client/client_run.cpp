@@ -11,7 +11,7 @@
 #include "game/register_types.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/audio/mixer_audio.h"
-#include "platform/input/sdl_input.h"
+#include "platform/device/sdl_input.h"
 #include "platform/os/desktop_os.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/gl_screenshot.h"

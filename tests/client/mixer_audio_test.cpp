@@ -1,55 +1,110 @@
 #include "platform/audio/mixer_audio.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include "test_world.h"
 
 namespace pq {
 namespace {
 
-// Upward zero crossings of the WAV's samples: a stand-in for pitch.
-int crossings(const std::vector<uint8_t>& wav) {
-  int count = 0;
-  int16_t last = 0;
-  for (size_t i = 44; i + 1 < wav.size(); i += 2) {
-    int16_t s = static_cast<int16_t>(wav[i] | (wav[i + 1] << 8));
-    if (last < 0 && s >= 0) ++count;
-    last = s;
+// Plays every audio clip the game ships on one of SDL's silent drivers, the
+// music streamed and looping; returns how many started.
+int play_every_clip(test::TestWorld& w, MixerAudio& mixer) {
+  int started = 0;
+  for (const auto& [name, asset] : w.content.assets().entries()) {
+    if (asset.kind != AssetKind::AudioClip) continue;
+    SCOPED_TRACE(name);
+    bool music = asset.data.value("stream", false);
+    VoiceId v = mixer.start({"Hub", name, 1.0f, 1.0f, music, !music, 0.0});
+    EXPECT_NE(v, 0u);
+    if (music) {
+      EXPECT_EQ(mixer.music_voice(), v);
+    }
+    started += v != 0;
   }
-  return count;
+  return started;
 }
 
-TEST(PlaceholderToneTest, IsAWavWhosePitchAndLengthComeFromTheClip) {
-  auto meow = placeholder_tone_wav("meow", 0.5f);
-  ASSERT_GT(meow.size(), 44u);
-  EXPECT_EQ(std::memcmp(meow.data(), "RIFF", 4), 0);
-  EXPECT_EQ(std::memcmp(meow.data() + 8, "WAVE", 4), 0);
-  EXPECT_EQ(meow.size(), 44u + 2u * 11025u);
-  EXPECT_EQ(meow, placeholder_tone_wav("meow", 0.5f));
-  EXPECT_NE(crossings(meow), crossings(placeholder_tone_wav("click", 0.5f)));
-  // Music of 30 seconds still only beeps briefly; a bad length is clamped.
-  EXPECT_EQ(placeholder_tone_wav("music", 30.0f).size(), 44u + 2u * 13230u);
-  EXPECT_EQ(placeholder_tone_wav("x", -1.0f).size(), 44u + 2u * 1102u);
-}
-
-// SDL's dummy driver: a real mixer with no sound card.
-TEST(MixerAudioTest, PlaysAndStopsVoicesOnTheDummyDevice) {
+// The dummy driver: a real mixer with no sound card.
+TEST(MixerAudioTest, PlaysEveryShippedClipOnTheDummyDriver) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  test::TestWorld w(PQ_FIXTURES_DIR "/media");
+  test::TestWorld w(PQ_CONTENT_DIR);
   MixerAudio mixer(w.content, w.log);
   ASSERT_TRUE(mixer.open());
-  VoiceId a = mixer.start({"Cat", "meow", 1.0f, 1.0f, false, true, 0.0});
-  VoiceId b = mixer.start({"Hub", "music", 1.0f, 0.5f, true, false, 0.0});
-  EXPECT_NE(a, 0u);
-  EXPECT_NE(b, 0u);
-  EXPECT_NE(a, b);
-  mixer.stop(b);
-  mixer.stop(b);    // again: ignored
-  mixer.stop(999);  // never made: ignored
-  EXPECT_FALSE(w.log.contains("audio:"));
+  EXPECT_GT(play_every_clip(w, mixer), 20);
+  EXPECT_TRUE(w.log.lines().empty()) << w.log.lines().front();
+}
+
+// The disk driver writes what the mixer plays to a file: sound comes out.
+TEST(MixerAudioTest, PlaysEveryShippedClipOnTheDiskDriver) {
+  std::filesystem::path out = std::filesystem::temp_directory_path() / ("pq_mixer_disk_" + std::to_string(getpid()) + ".raw");
+  std::filesystem::remove(out);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  {
+    test::TestWorld w(PQ_CONTENT_DIR);
+    MixerAudio mixer(w.content, w.log);
+    ASSERT_TRUE(mixer.open());
+    EXPECT_GT(play_every_clip(w, mixer), 20);
+    SDL_Delay(300);
+    EXPECT_TRUE(w.log.lines().empty()) << w.log.lines().front();
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::ifstream in(out, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GT(bytes.size(), 4096u);
+  size_t loud = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    loud += std::abs(s) > 1000;
+  }
+  EXPECT_GT(loud, bytes.size() / 100) << "the mixer wrote near silence";
+  std::filesystem::remove(out);
+}
+
+// Volumes are the sound's times the source's; stopping the music halts its
+// stream; a clip without a file is logged once and stays silent.
+TEST(MixerAudioTest, VolumesStopsAndClipsWithoutAFile) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::TestWorld w(PQ_CONTENT_DIR);
+  w.content.assets().add({"nofile", AssetKind::AudioClip, {{"length", 0.5}}});
+  MixerAudio mixer(w.content, w.log);
+  ASSERT_TRUE(mixer.open());
+
+  VoiceId music = mixer.start({"Music", "music", 1.0f, 0.5f, true, false, 0.0});
+  ASSERT_NE(music, 0u);
+  EXPECT_EQ(mixer.music_voice(), music);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  VoiceId meow = mixer.start({"Cat", "meow", 0.5f, 0.5f, false, true, 0.0});
+  ASSERT_NE(meow, 0u);
+  mixer.stop(meow);
+  EXPECT_EQ(mixer.music_voice(), music);  // an effect's stop leaves the music alone
+  mixer.stop(music);
+  EXPECT_EQ(mixer.music_voice(), 0u);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  mixer.stop(music);  // again: ignored
+  mixer.stop(999);    // never made: ignored
+  // Started again after a stop, as the music switch does.
+  VoiceId again = mixer.start({"Music", "music", 1.0f, 1.0f, true, false, 0.0});
+  EXPECT_NE(again, music);
+  EXPECT_EQ(mixer.music_voice(), again);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+  EXPECT_TRUE(w.log.lines().empty());
+
+  EXPECT_EQ(mixer.start({"Cat", "nofile", 1.0f, 1.0f, false, true, 0.0}), 0u);
+  EXPECT_EQ(mixer.start({"Cat", "nofile", 1.0f, 1.0f, false, true, 0.0}), 0u);
+  ASSERT_EQ(w.log.lines().size(), 1u);
+  EXPECT_NE(w.log.lines()[0].find("\"nofile\""), std::string::npos);
 }
 
 }  // namespace

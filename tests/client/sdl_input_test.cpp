@@ -1,4 +1,4 @@
-#include "platform/input/sdl_input.h"
+#include "platform/device/sdl_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #include "game/ads/ads_manager.h"
 
 #include "game/ads/ad_units.h"
-#include "game/menus/authoring.h"
 #include "platform/ads/ads.h"
 #include "platform/os/os.h"
+#include "platform/runtime/config_error.h"
+#include "platform/runtime/world.h"
 
 namespace pq {
 

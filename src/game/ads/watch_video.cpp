@@ -1,40 +1,36 @@
 #include "game/ads/watch_video.h"
 
 #include "game/core/keys.h"
-#include "game/menus/authoring.h"
 #include "platform/ads/ads.h"
+#include "platform/runtime/config_error.h"
+#include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
 namespace pq {
 
 namespace {
 constexpr int32_t kReward = 500;
-
-int32_t pay_reward(Store& store) {
-  int32_t balance = store.get_int(keys::TotalMoney) + kReward;
-  store.set_int(keys::TotalMoney, balance);
-  return balance;
-}
 }  // namespace
 
 void WatchVideo::start() {
-  // The listener outlives this component: it holds a handle and the store,
-  // never a pointer to us.
+  // The network calls back at a later frame; the handle reads null if we
+  // went meanwhile, and on_destroy withdraws the listener.
   Ref<WatchVideo> self(this);
-  Store* store = &world().store();
   VideoListener listener;
-  listener.on_finished = [self, store](const std::string&, VideoResult result) {
+  listener.on_finished = [self](const std::string&, VideoResult result) {
     WatchVideo* live = self.get();
-    if (result == VideoResult::finished) {
-      if (live)
-        live->ifvideowatched();
-      else
-        pay_reward(*store);
-    } else if (live) {
+    if (!live) return;
+    if (result == VideoResult::finished)
+      live->ifvideowatched();
+    else
       live->ifvideonotwatched();
-    }
   };
-  video_network(world()).add_listener(std::move(listener));
+  listener_ = video_network(world()).add_listener(std::move(listener));
+}
+
+void WatchVideo::on_destroy() {
+  if (listener_) video_network(world()).remove_listener(listener_);
+  listener_ = 0;
 }
 
 void WatchVideo::watchvideo() {
@@ -50,7 +46,9 @@ void WatchVideo::ShowRewardedVideo() {
 }
 
 void WatchVideo::ifvideowatched() {
-  int32_t balance = pay_reward(world().store());
+  Store& store = world().store();
+  const int32_t balance = store.get_int(keys::TotalMoney) + kReward;
+  store.set_int(keys::TotalMoney, balance);
   if (Label* label = CoinsText.get()) label->text = std::to_string(balance);
   if (Image* offer = WatchVideoPopup.get()) {
     offer->object().set_active(false);

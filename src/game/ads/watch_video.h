@@ -1,11 +1,12 @@
 #pragma once
 // WatchVideo: the offer of 500 coins for a rewarded video. It listens to the
-// video network from its scene start on and never stops listening, so every
-// start adds one more payment per finished video; a listener whose scene is
-// gone still pays, and leaves the pop-ups alone.
+// video network from its start until it is destroyed, so one finished video
+// (of whatever placement) pays exactly once while the offer's scene is live,
+// and nothing once the scene is gone.
 
 #include <string>
 
+#include "platform/ads/video_network.h"
 #include "platform/runtime/component.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -22,6 +23,7 @@ class WatchVideo : public Component {
   Ref<Image> NotAvailPopup;  // may be absent
 
   void start() override;
+  void on_destroy() override;
 
   void watchvideo();
   void ShowRewardedVideo();
@@ -30,6 +32,9 @@ class WatchVideo : public Component {
   void OffTarget(GameObject* Target);
 
   static void reflect(TypeBuilder<WatchVideo>& t);
+
+ private:
+  VideoListenerId listener_ = 0;
 };
 
 }  // namespace pq

@@ -3,6 +3,7 @@
 #include "game/creatures/creature_model.h"
 #include "game/creatures/health_behaviour.h"
 #include "platform/physics/physics_world.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -19,7 +20,7 @@ void AllyAttackBehaviour::Attack() {
   if (!prey || !prey->compare_tag("Enemy")) return;
   auto* health = prey->get_component<HealthBehaviour>();
   if (!health)
-    return log_creature(*this, "prey." + prey->path(), prey->path() + " has no HealthBehaviour");
+    return log_config_error(*this, prey->path() + " has no HealthBehaviour");
   health->TakeDamage(attackDamage);
 }
 

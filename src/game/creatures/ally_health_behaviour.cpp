@@ -1,6 +1,7 @@
 #include "game/creatures/ally_health_behaviour.h"
 
 #include "game/creatures/creature_model.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -9,7 +10,7 @@ void AllyHealthBehaviour::TakeDamage(int32_t damageAmount) {
   health -= static_cast<float>(damageAmount);
   if (health > 0.0f || dead_) return;
   GameObject* body = DeathBody.get();
-  if (!body) return log_creature(*this, "DeathBody", "DeathBody is not set; the ally cannot die");
+  if (!body) return log_config_error(*this, "DeathBody is not set; the ally cannot die");
   dead_ = true;
   world().instantiate(*body, object().position(), object().rotation());
   world().destroy(&object(), kVanishSeconds);

@@ -3,26 +3,21 @@
 #include "game/core/keys.h"
 #include "game/creatures/enemy_animations.h"
 #include "platform/audio/audio_source.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
 namespace pq {
 
-void log_creature(const Component& owner, const std::string& key, const std::string& what) {
-  const std::string type = owner.type_info().name;
-  owner.world().log().once(type + "." + key + "@" + owner.object().path(),
-                           type + " (" + owner.object().path() + "): " + what);
-}
-
 Animator* creature_animator(const Component& owner, GameObject* model) {
   Animator* a = model ? model->get_component<Animator>() : nullptr;
-  if (!a) log_creature(owner, "animator", "mainModel is not set or has no Animator");
+  if (!a) log_config_error(owner, "mainModel is not set or has no Animator");
   return a;
 }
 
 ClipPlayer* creature_clip_player(const Component& owner, GameObject* model) {
   ClipPlayer* p = model ? model->get_component<ClipPlayer>() : nullptr;
-  if (!p) log_creature(owner, "clip_player", "mainModel is not set or has no ClipPlayer");
+  if (!p) log_config_error(owner, "mainModel is not set or has no ClipPlayer");
   return p;
 }
 
@@ -33,7 +28,7 @@ void set_model_bool(const Component& owner, GameObject* model, const std::string
 
 EnemyAnimations* creature_clips(const Component& owner) {
   auto* clips = owner.object().get_component<EnemyAnimations>();
-  if (!clips) log_creature(owner, "clips", "no EnemyAnimations on the creature");
+  if (!clips) log_config_error(owner, "no EnemyAnimations on the creature");
   return clips;
 }
 
@@ -44,7 +39,7 @@ bool sounds_on(const Component& owner) {
 void play_creature_sound(const Component& owner, const AudioClipRef& clip) {
   if (!clip) return;
   auto* source = owner.object().get_component<AudioSource>();
-  if (!source) return log_creature(owner, "audio", "no AudioSource on the creature");
+  if (!source) return log_config_error(owner, "no AudioSource on the creature");
   source->play_one_shot(clip, 1.0f);
 }
 

@@ -14,9 +14,6 @@ namespace pq {
 
 class EnemyAnimations;
 
-// Logs `what` once for `owner`, keyed by its object and `key`.
-void log_creature(const Component& owner, const std::string& key, const std::string& what);
-
 // The animator on `model`; null (logged once for `owner`) when absent.
 Animator* creature_animator(const Component& owner, GameObject* model);
 // The clip player on `model`; null (logged once for `owner`) when absent.

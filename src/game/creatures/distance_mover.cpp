@@ -3,6 +3,7 @@
 #include "game/creatures/creature_model.h"
 #include "game/creatures/enemy_animations.h"
 #include "game/creatures/enemy_attack.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -48,7 +49,7 @@ void DistanceMover::step(float direction) {
 
 void DistanceMover::strike_cadence(bool deferred_strike) {
   auto* attack = object().get_component<EnemyAttack>();
-  if (!attack) return log_creature(*this, "attack", "no EnemyAttack on the creature");
+  if (!attack) return log_config_error(*this, "no EnemyAttack on the creature");
   timer += world().time().delta_time();
   if (timer <= attack->attackwait) return;
   timer = 0.0f;

@@ -4,6 +4,7 @@
 #include "game/creatures/creature_model.h"
 #include "game/player/player_health_behaviour.h"
 #include "platform/physics/physics_world.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -19,14 +20,12 @@ void EnemyAttack::f_Attack() {
       if (auto* health = victim->get_component<PlayerHealthBehaviour>())
         health->TakeDamage(attackDamage);
       else
-        log_creature(*this, "victim." + victim->path(),
-                     victim->path() + " has no PlayerHealthBehaviour");
+        log_config_error(*this, victim->path() + " has no PlayerHealthBehaviour");
     } else if (victim->compare_tag("Ally")) {
       if (auto* health = victim->get_component<AllyHealthBehaviour>())
         health->TakeDamage(attackDamage);
       else
-        log_creature(*this, "victim." + victim->path(),
-                     victim->path() + " has no AllyHealthBehaviour");
+        log_config_error(*this, victim->path() + " has no AllyHealthBehaviour");
     }
   }
   if (AttackSound && sounds_on(*this)) play_creature_sound(*this, AttackSound);

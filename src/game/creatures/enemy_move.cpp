@@ -1,6 +1,7 @@
 #include "game/creatures/enemy_move.h"
 
 #include "game/creatures/creature_model.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -13,7 +14,7 @@ void EnemyMove::update() {
   float dt = world().time().delta_time();
   moveDirection.y -= gravity * dt;
   CharacterController* cc = controller.get();
-  if (!cc) return log_creature(*this, "controller", "no CharacterController on the creature");
+  if (!cc) return log_config_error(*this, "no CharacterController on the creature");
   cc->move(moveDirection * dt);
 }
 

@@ -6,6 +6,7 @@
 #include "game/creatures/creature_model.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
@@ -36,16 +37,16 @@ void HealthBehaviour::die() {
   // Everything the death needs is checked first, so a badly authored
   // creature stays as it is rather than half dying.
   GameManager* gm = GM.get();
-  if (!gm) return log_creature(*this, "GM", "GM is not set; the creature cannot die");
+  if (!gm) return log_config_error(*this, "GM is not set; the creature cannot die");
   auto* quest = gm->object().get_component<QuestGame>();
   if (!quest)
-    return log_creature(*this, "quest", "no QuestGame on GM's object; the creature cannot die");
+    return log_config_error(*this, "no QuestGame on GM's object; the creature cannot die");
   GameObject* body = DeathBody.get();
   if (!body)
-    return log_creature(*this, "DeathBody", "DeathBody is not set; the creature cannot die");
+    return log_config_error(*this, "DeathBody is not set; the creature cannot die");
   Image* exp_bar = gm->exp_bar.get();
   if (!exp_bar)
-    return log_creature(*this, "exp_bar", "exp_bar of GM is not set; the creature cannot die");
+    return log_config_error(*this, "exp_bar of GM is not set; the creature cannot die");
   dead_ = true;
 
   for (auto [flag, quest_number] : kKinds)
@@ -54,15 +55,13 @@ void HealthBehaviour::die() {
   gm->EnemyDeathBody = world().instantiate(*body, object().position(), object().rotation());
 
   if (no_of_position.empty()) {
-    log_creature(*this, "no_of_position", "no_of_position is empty; no respawn");
+    log_config_error(*this, "no_of_position is empty; no respawn");
   } else {
     Currunt_pos = world().random().range(0, static_cast<int>(no_of_position.size()));
     if (GameObject* spot = no_of_position[static_cast<size_t>(Currunt_pos)].get())
       world().instantiate(object(), spot->position(), spot->rotation());
     else
-      log_creature(
-          *this, "no_of_position." + std::to_string(Currunt_pos),
-          "no_of_position entry " + std::to_string(Currunt_pos) + " is not set; no respawn");
+      log_config_error(*this, "no_of_position entry " + std::to_string(Currunt_pos) + " is not set; no respawn");
   }
 
   Store& store = world().store();

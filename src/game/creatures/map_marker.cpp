@@ -1,6 +1,7 @@
 #include "game/creatures/map_marker.h"
 
 #include "game/creatures/creature_model.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -14,7 +15,7 @@ void MapMarker::update() {
   if (!cat) return;
   Distance = distance(*cat, object());
   Image* marker = Enemy_Marker_image.get();
-  if (!marker) return log_creature(*this, "Enemy_Marker_image", "Enemy_Marker_image is not set");
+  if (!marker) return log_config_error(*this, "Enemy_Marker_image is not set");
   if (Distance < min || Distance > max) {
     marker->set_enabled(false);
     return;

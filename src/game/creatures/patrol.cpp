@@ -1,6 +1,7 @@
 #include "game/creatures/patrol.h"
 
 #include "game/creatures/creature_model.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -22,12 +23,11 @@ void Patrol::update() {
 void Patrol::go_to_next_point() {
   if (points.empty()) return;
   NavAgent* a = agent.get();
-  if (!a) return log_creature(*this, "agent", "no NavAgent on the guard");
+  if (!a) return log_config_error(*this, "no NavAgent on the guard");
   if (destPoint < 0 || static_cast<size_t>(destPoint) >= points.size()) destPoint = 0;
   GameObject* point = points[static_cast<size_t>(destPoint)].get();
   if (!point)
-    return log_creature(*this, "points." + std::to_string(destPoint),
-                        "points entry " + std::to_string(destPoint) + " is not set");
+    return log_config_error(*this, "points entry " + std::to_string(destPoint) + " is not set");
   a->set_destination(point->position());
   destPoint = (destPoint + 1) % static_cast<int32_t>(points.size());
 }

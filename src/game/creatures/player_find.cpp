@@ -3,6 +3,7 @@
 #include "game/creatures/creature_model.h"
 #include "game/creatures/enemy_animations.h"
 #include "game/creatures/enemy_attack.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -41,13 +42,12 @@ void PlayerFind::chase(GameObject& target) {
   if (d > detect) return;
   auto* target_cc = target.get_component<CharacterController>();
   if (!target_cc)
-    return log_creature(*this, "target." + target.path(),
-                        target.path() + " has no CharacterController");
+    return log_config_error(*this, target.path() + " has no CharacterController");
   // A target in the air is not turned to: the hunter keeps its facing.
   if (target_cc->is_grounded()) object().look_at(target.position());
   if (d <= MinDist) return strike_cadence();
   CharacterController* cc = controller.get();
-  if (!cc) return log_creature(*this, "controller", "no CharacterController on the hunter");
+  if (!cc) return log_config_error(*this, "no CharacterController on the hunter");
   cc->simple_move(object().forward() * static_cast<float>(MoveSpeed));
   set_model_bool(*this, mainModel.get(), "run", true);
   if (!AnimSpped) return;
@@ -59,7 +59,7 @@ void PlayerFind::chase(GameObject& target) {
 
 void PlayerFind::strike_cadence() {
   auto* attack = object().get_component<EnemyAttack>();
-  if (!attack) return log_creature(*this, "attack", "no EnemyAttack on the hunter");
+  if (!attack) return log_config_error(*this, "no EnemyAttack on the hunter");
   timer += world().time().delta_time();
   if (timer <= attack->attackwait) return;
   timer = 0.0f;

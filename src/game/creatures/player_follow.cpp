@@ -5,6 +5,7 @@
 #include "game/player/player_active.h"
 #include "game/player/player_animation.h"
 #include "game/scene/game_manager.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -63,8 +64,7 @@ void PlayerFollow::fight() {
   if (auto* cc = enemy->get_component<CharacterController>()) {
     if (cc->is_grounded()) object().look_at(enemy->position());
   } else {
-    log_creature(*this, "enemy_controller." + enemy->path(),
-                 enemy->path() + " has no CharacterController");
+    log_config_error(*this, enemy->path() + " has no CharacterController");
   }
   if (distance(object(), *enemy) >= static_cast<float>(EnemyMinDist)) {
     move_forward(SpeedTowardsEnemy);
@@ -72,11 +72,11 @@ void PlayerFollow::fight() {
     return;
   }
   auto* bite = object().get_component<AllyAttackBehaviour>();
-  if (!bite) return log_creature(*this, "bite", "no AllyAttackBehaviour on the ally");
+  if (!bite) return log_config_error(*this, "no AllyAttackBehaviour on the ally");
   if (bite->attack) return set_run(false);
   bite->Attack();
   auto* anim = object().get_component<PlayerAnimationC>();
-  if (!anim) return log_creature(*this, "anim", "no PlayerAnimationC on the ally");
+  if (!anim) return log_config_error(*this, "no PlayerAnimationC on the ally");
   if (anim->attack)
     if (Animator* a = creature_animator(*this, mainModel.get())) a->play(anim->attack.name);
 }
@@ -87,7 +87,7 @@ void PlayerFollow::set_run(bool run) {
 
 void PlayerFollow::move_forward(float speed) {
   CharacterController* cc = controller.get();
-  if (!cc) return log_creature(*this, "controller", "no CharacterController on the ally");
+  if (!cc) return log_config_error(*this, "no CharacterController on the ally");
   cc->simple_move(object().forward() * speed);
 }
 
@@ -97,8 +97,7 @@ bool PlayerFollow::cat_grounded() {
   GameObject* cat = active ? active->Player.get() : nullptr;
   auto* cc = cat ? cat->get_component<CharacterController>() : nullptr;
   if (!cc) {
-    log_creature(*this, "cat",
-                 "no cat with a CharacterController behind GameManager's PlayerActive");
+    log_config_error(*this, "no cat with a CharacterController behind GameManager's PlayerActive");
     return false;
   }
   return cc->is_grounded();

@@ -6,6 +6,7 @@
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
@@ -40,7 +41,7 @@ void coins::on_trigger_enter(GameObject& other) {
 void ScoreProp::on_trigger_enter(GameObject& other) {
   if (!other.compare_tag("Player")) return;
   auto* body = object().get_component<RigidBody>();
-  if (!body) return log_config(*this, "RigidBody", "no RigidBody on the prop");
+  if (!body) return log_config_error(*this, "no RigidBody on the prop");
   // Along the prop's own facing, whatever side the cat came from.
   body->add_impulse({0.0f, 0.0f, ForcePower}, Space::Self);
   if (ScoreRemanings) return;

@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/audio_source.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/ui/image.h"
 
@@ -23,7 +24,7 @@ constexpr vec4 kDrinkBlue{0.0f, 0.0f, 1.0f, 1.0f};
 bool remember_cat(const Component& owner, GameObject& cat, ObjectRef& player, ObjectRef& model) {
   auto* controller = cat.get_component<PlayerInputControllerC>();
   if (!controller) {
-    log_config(owner, "controller", "the cat " + cat.path() + " has no PlayerInputControllerC");
+    log_config_error(owner, "the cat " + cat.path() + " has no PlayerInputControllerC");
     return false;
   }
   player = ObjectRef(&cat);
@@ -67,7 +68,7 @@ bool DirectionCheckpoint::play_sound() {
   // Its own sound ignores the "Sound" setting.
   AudioSource* source = Player ? Player->get_component<AudioSource>() : nullptr;
   if (!source) {
-    log_config(*this, "Player.AudioSource", "no cat with an AudioSource has entered");
+    log_config_error(*this, "no cat with an AudioSource has entered");
     return false;
   }
   source->play_one_shot(EatSound, 1.0f);
@@ -82,8 +83,7 @@ bool DirectionCheckpoint::light_cat_canvas(GameManager& gm) {
   GameObject* bar = first ? first->child(0) : nullptr;
   Image* image = bar ? bar->get_component<Image>() : nullptr;
   if (!image) {
-    log_config(*this, "PlayerCanvas.image",
-               "PlayerCanvas has no image on the first child of its first child");
+    log_config_error(*this, "PlayerCanvas has no image on the first child of its first child");
     return false;
   }
   image->color = kDrinkBlue;
@@ -96,7 +96,7 @@ bool DirectionCheckpoint::play_action() {
   if (b_Animator) {
     Animator* animator = mainModel ? mainModel->get_component<Animator>() : nullptr;
     if (!animator) {
-      log_config(*this, "mainModel.Animator", "mainModel has no Animator");
+      log_config_error(*this, "mainModel has no Animator");
       return false;
     }
     animator->play(name);
@@ -107,7 +107,7 @@ bool DirectionCheckpoint::play_action() {
   GameObject* model = controller ? controller->mainModel.get() : nullptr;
   ClipPlayer* clips = model ? model->get_component<ClipPlayer>() : nullptr;
   if (!clips) {
-    log_config(*this, "mainModel.ClipPlayer", "the cat's model has no ClipPlayer");
+    log_config_error(*this, "the cat's model has no ClipPlayer");
     return false;
   }
   clips->play(name);
@@ -144,7 +144,7 @@ void DirectionCheckpoint::CheckPointTask() {
   if (!NextParticle) {
     auto* trigger = gm->object().get_component<TriggerScript>();
     if (!trigger)
-      return log_config(*this, "TriggerScript", "no TriggerScript on the GameManager's object");
+      return log_config_error(*this, "no TriggerScript on the GameManager's object");
     trigger->StayinParking();
     world().destroy(&object(), kRemoveAfter);
     return;
@@ -186,7 +186,7 @@ void DeatBodyPick::on_trigger_enter(GameObject& other) {
   GameManager* gm = live_hub(*this);
   if (!gm) return;
   Button* button = gm->ActionButton.get();
-  if (!button) return log_config(*this, "ActionButton", "GameManager.ActionButton is not set");
+  if (!button) return log_config_error(*this, "GameManager.ActionButton is not set");
   listen(*this, *button);
 }
 
@@ -202,14 +202,13 @@ void DeatBodyPick::CheckPointTask() {
   if (!gm) return;
   const auto& shown = gm->DeathBodyObject;
   if (shown.size() < 2 || !shown[0] || !shown[1])
-    return log_config(*this, "DeathBodyObject",
-                      "GameManager.DeathBodyObject needs two set entries");
+    return log_config_error(*this, "GameManager.DeathBodyObject needs two set entries");
   shown[0]->set_active(true);
   shown[1]->set_active(true);
   if (GameObject* item = gm->EnemyDeathBody.get()) item->set_active(false);
   if (!show_button(*this, gm->ActionButton.get(), false, "GameManager.ActionButton")) return;
   Animator* animator = mainModel ? mainModel->get_component<Animator>() : nullptr;
-  if (!animator) return log_config(*this, "mainModel.Animator", "mainModel has no Animator");
+  if (!animator) return log_config_error(*this, "mainModel has no Animator");
   animator->play(gm->PlayerEatAnim.name);
   world().destroy(&object());
 }

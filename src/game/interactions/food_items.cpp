@@ -4,6 +4,7 @@
 #include "game/player/player_health_behaviour.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -61,7 +62,7 @@ void FoodFamily::Eat() {
     quest->RemaningFood(m.quest_num);
   }
   add_stored_exp(*this, m.stored_exp);
-  if (!gm->exp_bar) return log_config(*this, "exp_bar", "GameManager.exp_bar is not set");
+  if (!gm->exp_bar) return log_config_error(*this, "GameManager.exp_bar is not set");
   gm->exp_bar->add_fill_amount(kBarPerMeal);
   invoke("ShowGameGUI", kJoystickBack);
 }
@@ -75,7 +76,7 @@ void FoodFamily::Pick() {
   // Carried remains must not vanish 41 s later, whichever button's target took the press.
   if (auto* remains = item->get_component<pick_drop_eat>()) remains->cancel_waits();
   GameObject* carry = gm->pickpoint.get();
-  if (!carry) return log_config(*this, "pickpoint", "GameManager.pickpoint is not set");
+  if (!carry) return log_config_error(*this, "GameManager.pickpoint is not set");
   item->set_position(carry->position());
   item->set_parent(carry->parent(), true);  // rides with the cat's model
   if (!show_button(*this, eat_button(*gm), false, "eat_btn")) return;
@@ -91,9 +92,9 @@ void FoodFamily::Drop() {
   GameObject* item = current_item(*gm);
   if (!item) return;
   GameObject* drop = gm->droppoint.get();
-  if (!drop) return log_config(*this, "droppoint", "GameManager.droppoint is not set");
+  if (!drop) return log_config_error(*this, "GameManager.droppoint is not set");
   GameObject* cat = gm->Player.get();
-  if (!cat) return log_config(*this, "Player", "GameManager.Player is not set");
+  if (!cat) return log_config_error(*this, "GameManager.Player is not set");
   item->set_position(drop->position());
   item->set_parent(cat->parent(), true);  // stays behind in the world
   item->set_active(true);

@@ -6,6 +6,7 @@
 #include "game/quest/arow.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -27,14 +28,14 @@ void gift_pick_drop::Pick() {
   if (!play_on_cat_model(*this, *gm, "DrinkShort")) return;
   if (!set_object_active(*this, pic_btn.get(), false, "pic_btn")) return;
   GameObject* face = Gift_face.get();
-  if (!face) return log_config(*this, "Gift_face", "Gift_face is not set");
+  if (!face) return log_config_error(*this, "Gift_face is not set");
   object().set_position(face->position());
   object().set_parent(face->parent(), true);  // travels with the cat
   if (!set_object_active(*this, drop_btn.get(), true, "drop_btn")) return;
   gm->HideGameGUI();
   if (!set_object_active(*this, Destination.get(), true, "Destination")) return;
   arow* arrow = arow::Instance.get();
-  if (!arrow) return log_config(*this, "arow", "no guidance arrow (arow) in the scene");
+  if (!arrow) return log_config_error(*this, "no guidance arrow (arow) in the scene");
   arrow->target = Destination;
   invoke("ShowGameGUI", kJoystickBack);
 }
@@ -46,14 +47,14 @@ void gift_pick_drop::Drop() {
   if (!set_object_active(*this, drop_btn.get(), false, "drop_btn")) return;
   if (!show_button(*this, gm->drop_btn.get(), false, "GameManager.drop_btn")) return;
   GameObject* cat = gm->Player.get();
-  if (!cat) return log_config(*this, "Player", "GameManager.Player is not set");
+  if (!cat) return log_config_error(*this, "GameManager.Player is not set");
   object().set_position(cat->position());
   object().set_parent(cat->parent(), true);
   QuestGame* quest = hub_quest(*this, *gm);
   if (!quest) return;
   quest->RemaningGift();
   QuestGame* live = QuestGame::instance.get();
-  if (!live) return log_config(*this, "QuestGame", "no live QuestGame");
+  if (!live) return log_config_error(*this, "no live QuestGame");
   if (!set_object_active(*this, live->Arrow.get(), false, "QuestGame.Arrow")) return;
   world().destroy(&object(), kDeliveredLifetime);
 }

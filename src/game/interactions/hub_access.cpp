@@ -7,17 +7,12 @@
 #include "game/scene/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
 
 namespace pq {
-
-void log_config(const Component& owner, const std::string& key, const std::string& what) {
-  const std::string type = owner.type_info().name;
-  const std::string path = owner.object().path();
-  owner.world().log().once(type + "." + key + "@" + path, type + " (" + path + "): " + what);
-}
 
 bool sound_on(const Component& owner) {
   return owner.world().store().get_int(keys::Sound) == 0;
@@ -25,25 +20,25 @@ bool sound_on(const Component& owner) {
 
 GameManager* need_hub(const Component& owner, const Ref<GameManager>& GM) {
   GameManager* gm = GM.get();
-  if (!gm) log_config(owner, "GM", "GM is not set");
+  if (!gm) log_config_error(owner, "GM is not set");
   return gm;
 }
 
 GameManager* live_hub(const Component& owner) {
   GameManager* gm = GameManager::Instance.get();
-  if (!gm) log_config(owner, "GameManager", "no GameManager in the scene");
+  if (!gm) log_config_error(owner, "no GameManager in the scene");
   return gm;
 }
 
 QuestGame* hub_quest(const Component& owner, GameManager& gm) {
   auto* quest = gm.object().get_component<QuestGame>();
-  if (!quest) log_config(owner, "QuestGame", "no QuestGame on the GameManager's object");
+  if (!quest) log_config_error(owner, "no QuestGame on the GameManager's object");
   return quest;
 }
 
 PlayerHealthBehaviour* cat_health(const Component& owner, GameManager& gm) {
   auto* health = gm.Player ? gm.Player->get_component<PlayerHealthBehaviour>() : nullptr;
-  if (!health) log_config(owner, "cat_health", "GameManager's Player has no PlayerHealthBehaviour");
+  if (!health) log_config_error(owner, "GameManager's Player has no PlayerHealthBehaviour");
   return health;
 }
 
@@ -52,8 +47,7 @@ GameObject* cat_model(const Component& owner, GameManager& gm) {
   GameObject* model =
       active && !active->PlayerModel.empty() ? active->PlayerModel[0].get() : nullptr;
   if (!model)
-    log_config(owner, "cat_model",
-               "no PlayerActive with a PlayerModel entry 0 on the GameManager's object");
+    log_config_error(owner, "no PlayerActive with a PlayerModel entry 0 on the GameManager's object");
   return model;
 }
 
@@ -62,7 +56,7 @@ bool play_on_cat_model(const Component& owner, GameManager& gm, const std::strin
   if (!model) return false;
   auto* animator = model->get_component<Animator>();
   if (!animator) {
-    log_config(owner, "cat_animator", "the cat model " + model->path() + " has no Animator");
+    log_config_error(owner, "the cat model " + model->path() + " has no Animator");
     return false;
   }
   animator->play(state);
@@ -75,7 +69,7 @@ bool show_button(const Component& owner, Button* button, bool show, const char* 
 
 bool set_object_active(const Component& owner, GameObject* target, bool active, const char* field) {
   if (!target) {
-    log_config(owner, field, std::string(field) + " is not set");
+    log_config_error(owner, std::string(field) + " is not set");
     return false;
   }
   target->set_active(active);
@@ -84,7 +78,7 @@ bool set_object_active(const Component& owner, GameObject* target, bool active, 
 
 bool play_source(const Component& owner, AudioSource* source, const char* field) {
   if (!source) {
-    log_config(owner, field, std::string(field) + " is not set");
+    log_config_error(owner, std::string(field) + " is not set");
     return false;
   }
   source->play();

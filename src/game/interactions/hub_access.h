@@ -17,9 +17,6 @@ class GameManager;
 class PlayerHealthBehaviour;
 class QuestGame;
 
-// Logs `what` once for `owner` (keyed by its type, object path and `key`).
-void log_config(const Component& owner, const std::string& key, const std::string& what);
-
 // "Sound" reads 0: sounds that honour the setting may play.
 bool sound_on(const Component& owner);
 

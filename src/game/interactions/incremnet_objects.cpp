@@ -5,6 +5,7 @@
 #include "game/player/player_health_behaviour.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -51,7 +52,7 @@ void incremnet_objects::drink() {
   if (!show_button(*this, water_btn.get(), false, "water_btn")) return;
   gm->HideGameGUI();
   add_stored_exp(*this, kDrinkExp);
-  if (!gm->exp_bar) return log_config(*this, "exp_bar", "GameManager.exp_bar is not set");
+  if (!gm->exp_bar) return log_config_error(*this, "GameManager.exp_bar is not set");
   gm->exp_bar->add_fill_amount(kDrinkExp);
   invoke("ShowGameGUI", kJoystickBack);
 }

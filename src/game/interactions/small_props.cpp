@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/interactions/hub_access.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -39,13 +40,12 @@ void rotation::reflect(TypeBuilder<rotation>& t) {
 void UIAnim::start() {
   // All tweens start together; later buttons just take longer.
   Rect* panel = Panel.get();
-  if (!panel) return log_config(*this, "Panel", "Panel is not set");
+  if (!panel) return log_config_error(*this, "Panel is not set");
   panel->tween_anchored_position({0.0f, 0.0f}, PanelTime);
   for (size_t i = 0; i < Button.size(); ++i) {
     Rect* button = Button[i].get();
     if (!button) {
-      log_config(*this, "Button." + std::to_string(i),
-                 "Button entry " + std::to_string(i) + " is not set");
+      log_config_error(*this, "Button entry " + std::to_string(i) + " is not set");
       return;
     }
     button->tween_anchored_position({0.0f, 0.0f}, ButtonTime);

@@ -2,8 +2,9 @@
 
 #include "game/core/keys.h"
 #include "game/core/progress.h"
-#include "game/menus/authoring.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/scene_manager.h"
+#include "platform/runtime/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/image.h"
 

@@ -2,10 +2,11 @@
 
 #include "game/core/keys.h"
 #include "game/core/progress.h"
-#include "game/menus/authoring.h"
 #include "game/menus/main_menu.h"
 #include "platform/render/material.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/scene_manager.h"
+#include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
 namespace pq {

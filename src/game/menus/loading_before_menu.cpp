@@ -1,7 +1,8 @@
 #include "game/menus/loading_before_menu.h"
 
-#include "game/menus/authoring.h"
 #include "game/menus/menu_manager.h"
+#include "platform/runtime/config_error.h"
+#include "platform/runtime/world.h"
 
 namespace pq {
 

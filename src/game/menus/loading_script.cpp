@@ -1,8 +1,9 @@
 #include "game/menus/loading_script.h"
 
 #include "game/ads/ads_manager.h"
-#include "game/menus/authoring.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/scene_manager.h"
+#include "platform/runtime/world.h"
 #include "platform/ui/image.h"
 
 namespace pq {

@@ -4,10 +4,11 @@
 #include "game/core/handoff.h"
 #include "game/core/keys.h"
 #include "game/core/progress.h"
-#include "game/menus/authoring.h"
 #include "platform/audio/audio_source.h"
 #include "platform/os/os.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/scene_manager.h"
+#include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
 namespace pq {

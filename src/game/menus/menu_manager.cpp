@@ -1,7 +1,8 @@
 #include "game/menus/menu_manager.h"
 
 #include "game/core/keys.h"
-#include "game/menus/authoring.h"
+#include "platform/runtime/config_error.h"
+#include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
 namespace pq {

@@ -1,6 +1,7 @@
 #include "game/menus/music_on.h"
 
-#include "game/menus/authoring.h"
+#include "platform/runtime/config_error.h"
+#include "platform/runtime/world.h"
 
 namespace pq {
 

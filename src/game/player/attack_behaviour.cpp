@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
@@ -40,7 +41,7 @@ void AttackBehaviour::Attack() {
   invoke("AttackWait", attackwait);
   invoke("AttackHitWait", kBiteDelay);
   GameManager* gm = GameManager::Instance.get();
-  if (!gm) return log_authoring(*this, "gm", "no GameManager in the scene");
+  if (!gm) return log_config_error(*this, "no GameManager in the scene");
   gm->HideGameGUI();
   invoke("ShowGameGUI", 0.001f);
 }
@@ -58,7 +59,7 @@ void AttackBehaviour::AttackWait() {
 
 void AttackBehaviour::AttackHitWait() {
   auto* cc = object().get_component<CharacterController>();
-  if (!cc) return log_authoring(*this, "controller", "no CharacterController on the cat");
+  if (!cc) return log_config_error(*this, "no CharacterController on the cat");
   vec3 origin = object().position() + vec3(0.0f, kBiteRaise, 0.0f);
   RaycastHit hit;
   if (!PhysicsWorld::of(world()).sphere_cast(origin, cc->radius, object().forward(),
@@ -69,15 +70,14 @@ void AttackBehaviour::AttackHitWait() {
   if (!prey || !prey->compare_tag("Enemy")) return;
   auto* health = prey->get_component<HealthBehaviour>();
   if (!health)
-    return log_authoring(*this, "prey." + prey->path(),
-                         "Enemy " + prey->path() + " has no HealthBehaviour");
+    return log_config_error(*this, "Enemy " + prey->path() + " has no HealthBehaviour");
   health->TakeDamage(attackDamage);
 }
 
 void AttackBehaviour::MeleeBullet() {
   play_sound(SpecialSound);  // whatever the sound setting
   GameObject* source = SpecialMele.get();
-  if (!source) return log_authoring(*this, "SpecialMele", "SpecialMele is not set");
+  if (!source) return log_config_error(*this, "SpecialMele is not set");
   world().instantiate(*source, object().position() + vec3(0.0f, kSpecialRaise, 0.0f),
                       object().rotation());
 }
@@ -89,7 +89,7 @@ void AttackBehaviour::OnAttackButton() {
 void AttackBehaviour::ShowGameGUI() {
   GameManager* gm = GameManager::Instance.get();
   GameObject* joystick = gm ? gm->Joystick.get() : nullptr;
-  if (!joystick) return log_authoring(*this, "Joystick", "no GameManager Joystick to show");
+  if (!joystick) return log_config_error(*this, "no GameManager Joystick to show");
   joystick->set_active(true);
 }
 
@@ -103,19 +103,19 @@ void AttackBehaviour::play_clip(const AnimationClipRef& clip) {
 
 void AttackBehaviour::play_sound(const AudioClipRef& clip) {
   auto* source = object().get_component<AudioSource>();
-  if (!source) return log_authoring(*this, "audio", "no AudioSource on the cat");
+  if (!source) return log_config_error(*this, "no AudioSource on the cat");
   source->play_one_shot(clip, 1.0f);
 }
 
 void AttackBehaviour::swap_special_button(bool special_shown) {
   GameManager* gm = GameManager::Instance.get();
-  if (!gm) return log_authoring(*this, "gm", "no GameManager in the scene");
+  if (!gm) return log_config_error(*this, "no GameManager in the scene");
   const auto& buttons = gm->CfppButtons;
   GameObject* special = kSpecialButton < buttons.size() ? buttons[kSpecialButton].get() : nullptr;
   GameObject* wait =
       kSpecialWaitButton < buttons.size() ? buttons[kSpecialWaitButton].get() : nullptr;
   if (!special || !wait)
-    return log_authoring(*this, "CfppButtons", "GameManager CfppButtons lacks entries 3 and 4");
+    return log_config_error(*this, "GameManager CfppButtons lacks entries 3 and 4");
   special->set_active(special_shown);
   wait->set_active(!special_shown);
 }

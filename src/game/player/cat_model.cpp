@@ -1,24 +1,19 @@
 #include "game/player/cat_model.h"
 
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
 
-void log_authoring(const Component& owner, const std::string& key, const std::string& what) {
-  const std::string type = owner.type_info().name;
-  owner.world().log().once(type + "." + key + "@" + owner.object().path(),
-                           type + " (" + owner.object().path() + "): " + what);
-}
-
 Animator* model_animator(const Component& owner, GameObject* model) {
   Animator* a = model ? model->get_component<Animator>() : nullptr;
-  if (!a) log_authoring(owner, "animator", "the cat model has no Animator");
+  if (!a) log_config_error(owner, "the cat model has no Animator");
   return a;
 }
 
 ClipPlayer* model_clip_player(const Component& owner, GameObject* model) {
   ClipPlayer* p = model ? model->get_component<ClipPlayer>() : nullptr;
-  if (!p) log_authoring(owner, "clip_player", "the cat model has no ClipPlayer");
+  if (!p) log_config_error(owner, "the cat model has no ClipPlayer");
   return p;
 }
 

@@ -21,7 +21,4 @@ ClipPlayer* model_clip_player(const Component& owner, GameObject* model);
 void play_action_clip(const Component& owner, GameObject* model, bool animator_mode,
                       const AnimationClipRef& clip);
 
-// Logs `what` once for `owner`, keyed by its object and `key`.
-void log_authoring(const Component& owner, const std::string& key, const std::string& what);
-
 }  // namespace pq

@@ -2,6 +2,7 @@
 
 #include "game/creatures/health_behaviour.h"
 #include "game/player/cat_model.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -19,8 +20,7 @@ void MeleeForward::on_trigger_enter(GameObject& other) {
   if (spent_ || !other.compare_tag("Enemy")) return;
   auto* health = other.get_component<HealthBehaviour>();
   if (!health) {
-    log_authoring(*this, "prey." + other.path(),
-                  "Enemy " + other.path() + " has no HealthBehaviour");
+    log_config_error(*this, "Enemy " + other.path() + " has no HealthBehaviour");
   } else {
     health->TakeDamage(Demage);
   }

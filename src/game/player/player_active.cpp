@@ -4,6 +4,7 @@
 #include "game/player/cat_model.h"
 #include "game/player/player_animation.h"
 #include "game/player/player_input_controller.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
@@ -21,8 +22,8 @@ void PlayerActive::start() {
   if (GameObject* cat = Player.get())
     cat->set_active(true);
   else
-    log_authoring(*this, "Player", "Player is not set");
-  if (PlayerModel.empty()) return log_authoring(*this, "PlayerModel", "PlayerModel is empty");
+    log_config_error(*this, "Player is not set");
+  if (PlayerModel.empty()) return log_config_error(*this, "PlayerModel is empty");
   activeplayer = PlayerModel[0];
   ChangePlayerModel();
 }
@@ -30,15 +31,15 @@ void PlayerActive::start() {
 void PlayerActive::ChangePlayerModel() {
   GameObject* cat = Player.get();
   if (!cat || PlayerModel.empty())
-    return log_authoring(*this, "wiring", "no Player or PlayerModel to wire");
+    return log_config_error(*this, "no Player or PlayerModel to wire");
   if (auto* input = cat->get_component<PlayerInputControllerC>())
     input->mainModel = PlayerModel[0];
   else
-    log_authoring(*this, "input", "Player has no PlayerInputControllerC");
+    log_config_error(*this, "Player has no PlayerInputControllerC");
   if (auto* anim = cat->get_component<PlayerAnimationC>())
     anim->mainModel = PlayerModel[0];
   else
-    log_authoring(*this, "animation", "Player has no PlayerAnimationC");
+    log_config_error(*this, "Player has no PlayerAnimationC");
 }
 
 void PlayerActive::reflect(TypeBuilder<PlayerActive>& t) {

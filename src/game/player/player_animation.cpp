@@ -3,6 +3,7 @@
 #include "game/player/cat_model.h"
 #include "game/player/player_input_controller.h"
 #include "platform/physics/character_controller.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -50,7 +51,7 @@ void PlayerAnimationC::update() {
   // In the air nothing changes: the clip player keeps run under the jump clip.
   GameObject* body = player.get();
   CharacterController* cc = body ? body->get_component<CharacterController>() : nullptr;
-  if (!cc) return log_authoring(*this, "player", "player has no CharacterController");
+  if (!cc) return log_config_error(*this, "player has no CharacterController");
   if (!cc->touched_below()) return;
 
   auto* input = object().get_component<PlayerInputControllerC>();

@@ -3,6 +3,7 @@
 #include "game/player/cat_model.h"
 #include "game/player/player_animation.h"
 #include "game/scene/game_manager.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -11,7 +12,7 @@ void PlayerController::update() {
   if (!world().input().button_down("Eating")) return;
   GameObject* hub = GameManage.get();
   GameManager* gm = hub ? hub->get_component<GameManager>() : nullptr;
-  if (!gm) return log_authoring(*this, "GameManage", "GameManage has no GameManager");
+  if (!gm) return log_config_error(*this, "GameManage has no GameManager");
   gm->HideGameGUI();
   // Only a clip-player model shows the eating motion.
   if (auto* anim = object().get_component<PlayerAnimationC>()) {

@@ -3,6 +3,7 @@
 #include "game/player/cat_model.h"
 #include "game/scene/game_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -26,14 +27,14 @@ void PlayerHealthBehaviour::TakeDamage(int32_t damageAmount) {
     if (auto* source = object().get_component<AudioSource>())
       source->play_one_shot(HurtSound, 1.0f);
     else
-      log_authoring(*this, "audio", "no AudioSource on the cat for HurtSound");
+      log_config_error(*this, "no AudioSource on the cat for HurtSound");
   }
   health -= static_cast<float>(damageAmount);
   if (Image* flash = HealthImage.get()) {
     flash->set_enabled(true);
     start_routine(OffImage());
   } else {
-    log_authoring(*this, "HealthImage", "HealthImage is not set");
+    log_config_error(*this, "HealthImage is not set");
   }
   if (health <= 0.0f) die_of_wounds();
 }
@@ -65,16 +66,16 @@ void PlayerHealthBehaviour::leave_body() {
   if (GameObject* body = DeathBody.get())
     world().instantiate(*body, object().position(), object().rotation());
   else
-    log_authoring(*this, "DeathBody", "DeathBody is not set");
+    log_config_error(*this, "DeathBody is not set");
 }
 
 void PlayerHealthBehaviour::fail_level() {
   GameManager* gm = GameManager::Instance.get();
-  if (!gm) return log_authoring(*this, "gm", "no GameManager in the scene");
+  if (!gm) return log_config_error(*this, "no GameManager in the scene");
   if (Camera* camera = gm->MainCamera.get())
     camera->object().set_active(false);
   else
-    log_authoring(*this, "MainCamera", "GameManager MainCamera is not set");
+    log_config_error(*this, "GameManager MainCamera is not set");
   gm->ShowFailedBox();
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/player/cat_model.h"
 #include "game/player/player_move.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -17,7 +18,7 @@ void PlayerInputControllerC::start() {
 
 void PlayerInputControllerC::update() {
   PlayerMove* move = object().get_component<PlayerMove>();
-  if (!move) return log_authoring(*this, "move", "no PlayerMove on the cat");
+  if (!move) return log_config_error(*this, "no PlayerMove on the cat");
   Input& in = world().input();
   float vertical = in.axis("Vertical");
   bool fire = in.button_down("Fire1");
@@ -43,7 +44,7 @@ void PlayerInputControllerC::update() {
     move->speed = kSprintSpeed;
   } else if (in.button_down("Sprint") && vertical > kSprintStick) {
     CharacterController* cc = controller.get();
-    if (!cc) return log_authoring(*this, "controller", "no CharacterController on the cat");
+    if (!cc) return log_config_error(*this, "no CharacterController on the cat");
     // Speed follows on the next frame, in the branch above.
     if (cc->touched_below()) sprint = true;
   }

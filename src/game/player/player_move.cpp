@@ -2,6 +2,7 @@
 
 #include "game/player/cat_model.h"
 #include "game/player/player_animation.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -17,7 +18,7 @@ void PlayerMove::start() {
 
 void PlayerMove::update() {
   CharacterController* cc = controller.get();
-  if (!cc) return log_authoring(*this, "controller", "no CharacterController on the cat");
+  if (!cc) return log_config_error(*this, "no CharacterController on the cat");
   Input& in = world().input();
 
   // In the air the last grounded velocity carries on; input waits for landing.
@@ -29,7 +30,7 @@ void PlayerMove::update() {
       if (auto* anim = object().get_component<PlayerAnimationC>())
         play_action_clip(*this, anim->mainModel.get(), b_Animator, anim->jump);
       else
-        log_authoring(*this, "animation", "no PlayerAnimationC on the cat for the jump clip");
+        log_config_error(*this, "no PlayerAnimationC on the cat for the jump clip");
     }
   }
   float dt = world().time().delta_time();

@@ -5,6 +5,7 @@
 #include "game/player/cat_model.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
@@ -24,7 +25,7 @@ void RPGCamera::awake() {
 
 void RPGCamera::late_update() {
   GameObject* cat = target.get();
-  if (!cat) return log_authoring(*this, "target", "target is not set");
+  if (!cat) return log_config_error(*this, "target is not set");
   Input& in = world().input();
   x += in.axis("Mouse X") * xSpeed * kDragStep;
   y -= in.axis("Mouse Y") * ySpeed * kDragStep;

@@ -7,6 +7,7 @@
 #include "game/quest/trigger_script.h"
 #include "game/scene/game_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
@@ -66,13 +67,9 @@ int32_t count(const std::vector<ObjectRef>& list) { return static_cast<int32_t>(
 // ---------------------------------------------------------------------------
 // Configuration lookups
 
-void QuestGame::missing(const std::string& what) {
-  world().log().once("QuestGame." + what, "QuestGame (" + object().path() + "): " + what);
-}
-
 GameObject* QuestGame::need(const ObjectRef& ref, const char* field) {
   if (GameObject* o = ref.get()) return o;
-  missing(std::string(field) + " is not set");
+  log_config_error(*this, std::string(field) + " is not set");
   return nullptr;
 }
 
@@ -84,28 +81,28 @@ bool QuestGame::set_active(const ObjectRef& ref, bool active, const char* field)
 
 const QuestID* QuestGame::record(int32_t id) {
   if (id >= 0 && id < static_cast<int32_t>(QID.size())) return &QID[id];
-  missing("QID has no record " + std::to_string(id));
+  log_config_error(*this, "QID has no record " + std::to_string(id));
   return nullptr;
 }
 
 Label* QuestGame::first(std::vector<Ref<Label>>& list, const char* field) {
   if (!list.empty())
     if (Label* t = list[0].get()) return t;
-  missing(std::string(field) + " has no entry 0");
+  log_config_error(*this, std::string(field) + " has no entry 0");
   return nullptr;
 }
 
 Image* QuestGame::task_panel() {
   if (!RplImage.TaskPanel.empty())
     if (Image* i = RplImage.TaskPanel[0].get()) return i;
-  missing("TaskPanel has no entry 0");
+  log_config_error(*this, "TaskPanel has no entry 0");
   return nullptr;
 }
 
 GameManager* QuestGame::manager() {
   if (auto* gm = object().get_component<GameManager>()) return gm;
   if (GameManager* gm = GameManager::Instance.get()) return gm;
-  missing("no GameManager");
+  log_config_error(*this, "no GameManager");
   return nullptr;
 }
 
@@ -128,10 +125,10 @@ void QuestGame::start() {
   const int32_t configured_id = LevelID;
 
   totalplayedquests = store.get_int(keys::totalplayedquests);
-  if (!level_text) return missing("level_text is not set");
-  level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
-  if (!exp_bar) return missing("exp_bar is not set");
-  exp_bar->set_fill_amount(exp_bar->fill_amount() + store.get_float(keys::currunt_exp__bar));
+  if (level_text) level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
+  else log_missing(*this, "level_text");
+  if (exp_bar) exp_bar->set_fill_amount(exp_bar->fill_amount() + store.get_float(keys::currunt_exp__bar));
+  else log_missing(*this, "exp_bar");
 
   // Steps 4-6 need the manager only when someone joins.
   const bool mate = store.get_int(keys::mate_unlock) == 1 || configured_id >= kMateQuest;
@@ -212,7 +209,7 @@ void QuestGame::CheckQuest() {
   LoadNextQuestInfo();
   invoke("  ShowInfoBox", kInfoBoxDelay);  // matches no method: does nothing
   if (auto* trigger = object().get_component<TriggerScript>()) trigger->StayinParking();
-  else missing("no TriggerScript on the quest object");
+  else log_config_error(*this, "no TriggerScript on the quest object");
   UpdateXp(kExperiencePerQuest);
   totalplayedquests += 1;
   store.set_int(keys::totalplayedquests, totalplayedquests);
@@ -238,7 +235,7 @@ bool QuestGame::aim_arrow_at_house() {
   GameObject* arrow = Arrow.get();
   arow* a = arrow ? arrow->get_component<arow>() : nullptr;
   if (!a) {
-    missing("Arrow has no arow");
+    log_config_error(*this, "Arrow has no arow");
     return false;
   }
   a->target = cathouse;
@@ -430,20 +427,24 @@ void QuestGame::LoadNextQuestInfo() {
   if (LevelID < 0 || LevelID > kLastStoryQuest) return;
   invoke("ShowInfoBox", kInfoBoxDelay);
   const QuestText& t = kTexts[static_cast<size_t>(LevelID)];
-  InfoString = (Now_Random && t.prefix) ? std::string(t.prefix) + std::to_string(Target_value) + t.suffix
-                                        : std::string(t.story);
-  if (!InfoText) return missing("InfoText is not set");
+  // The random form shows a drawn target (never below 1); a quest the random
+  // mode did not draw (story quest 14, which switches the mode on) keeps its
+  // story text rather than a "kill 0".
+  const bool drawn = Now_Random && Target_value > 0;
+  InfoString = (drawn && t.prefix) ? std::string(t.prefix) + std::to_string(Target_value) + t.suffix
+                                   : std::string(t.story);
+  if (!InfoText) return log_config_error(*this, "InfoText is not set");
   InfoText->text = InfoString;
 }
 
 void QuestGame::ShowInfoBox() {
   GameManager* gm = manager();
   if (!gm) return;
-  if (!gm->BackPoppImage) return missing("GameManager.BackPoppImage is not set");
+  if (!gm->BackPoppImage) return log_config_error(*this, "GameManager.BackPoppImage is not set");
   gm->BackPoppImage->object().set_active(true);
-  if (!gm->MainCamera) return missing("GameManager.MainCamera is not set");
+  if (!gm->MainCamera) return log_config_error(*this, "GameManager.MainCamera is not set");
   gm->MainCamera->object().set_active(true);
-  if (!gm->InfoBox) return missing("GameManager.InfoBox is not set");
+  if (!gm->InfoBox) return log_config_error(*this, "GameManager.InfoBox is not set");
   gm->InfoBox->object().set_active(true);
   gm->HideCanvas();
 }
@@ -460,32 +461,35 @@ void QuestGame::Task_panel_off() {
 // Experience and level
 
 void QuestGame::UpdateXp(float exp) {
-  if (!exp_bar) return missing("exp_bar is not set");
+  if (!exp_bar) return log_config_error(*this, "exp_bar is not set");
   exp_bar->set_fill_amount(exp_bar->fill_amount() + exp);
   world().store().set_float(keys::currunt_exp__bar, exp_bar->fill_amount());
 }
 
+// The level and the emptied bar happen whole; the effect, the texts and the
+// profile animation are display and each skips on its own.
 void QuestGame::level_up_test() {
   if (!exp_bar || exp_bar->fill_amount() < 1.0f) return;
-  if (!set_active(Level_up_part, true, "Level_up_part")) return;
-  if (!level_up_text) return missing("level_up_text is not set");
-  level_up_text->object().set_active(true);
-  start_routine(Stop_part());
   Store& store = world().store();
   store.set_int(keys::currunt_lvl, store.get_int(keys::currunt_lvl) + 1);
-  if (!level_text) return missing("level_text is not set");
-  level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
   exp_bar->set_fill_amount(0.0f);
   store.set_float(keys::currunt_exp__bar, 0.0f);
+
+  set_active(Level_up_part, true, "Level_up_part");
+  if (level_up_text) level_up_text->object().set_active(true);
+  else log_missing(*this, "level_up_text");
+  start_routine(Stop_part());
+  if (level_text) level_text->text = std::to_string(store.get_int(keys::currunt_lvl));
+  else log_missing(*this, "level_text");
   GameObject* profile = need(Profile, "Profile");
   Animator* animator = profile ? profile->get_component<Animator>() : nullptr;
-  if (!animator) return missing("Profile has no animator");
-  animator->play("profile");
+  if (animator) animator->play("profile");
+  else if (profile) log_config_error(*this, "Profile has no animator");
 }
 
 Routine QuestGame::Stop_part() {
   co_await wait_seconds(kLevelUpShown);
-  if (!set_active(Level_up_part, false, "Level_up_part")) co_return;
+  if (Level_up_part) Level_up_part->set_active(false);
   if (level_up_text) level_up_text->object().set_active(false);
 }
 

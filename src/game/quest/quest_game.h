@@ -95,7 +95,6 @@ class QuestGame : public Component {
   const QuestID* record(int32_t id);
   Label* first(std::vector<Ref<Label>>& list, const char* field);
   Image* task_panel();
-  void missing(const std::string& what);
 
   bool set_active(const ObjectRef& ref, bool active, const char* field);
   bool aim_arrow_at_house();

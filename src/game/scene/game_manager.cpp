@@ -7,6 +7,7 @@
 #include "game/core/progress.h"
 #include "game/quest/quest_game.h"
 #include "game/quest/trigger_script.h"
+#include "platform/runtime/config_error.h"
 #include "platform/runtime/scene_manager.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
@@ -26,20 +27,15 @@ constexpr int32_t kSuccessBonus = 200;
 
 bool GameManager::sound_on() const { return world().store().get_int(keys::Sound) == 0; }
 
-void GameManager::missing(const char* field) {
-  world().log().once("GameManager.missing." + std::string(field),
-                     "GameManager (" + object().path() + "): " + field + " is not set");
-}
-
 void GameManager::set_active(const ObjectRef& o, bool active, const char* field) {
   if (GameObject* g = o.get()) g->set_active(active);
-  else missing(field);
+  else log_missing(*this, field);
 }
 
 template <class T>
 void GameManager::set_active(const Ref<T>& c, bool active, const char* field) {
   if (T* comp = c.get()) comp->object().set_active(active);
-  else missing(field);
+  else log_missing(*this, field);
 }
 
 void GameManager::control_button(size_t index, bool active) {
@@ -90,21 +86,21 @@ void GameManager::start() {
 
 void GameManager::update() {
   Store& store = world().store();
-  if (!CoinsText) return missing("CoinsText");
+  if (!CoinsText) return log_missing(*this, "CoinsText");
   CoinsText->text = std::to_string(T_Score);
 
   if (TimeBool) {
     if (TimeCount <= 0.0f) {
       TimeBool = false;
-      if (!Player) return missing("Player");
+      if (!Player) return log_missing(*this, "Player");
       Player->set_tag("Untagged");
       auto* trigger = object().get_component<TriggerScript>();
-      if (!trigger) return missing("TriggerScript on the manager's object");
+      if (!trigger) return log_missing(*this, "TriggerScript on the manager's object");
       trigger->StayinParking();
     }
     TimeCount -= world().time().delta_time();
     Label* label = TimerText ? TimerText->get_component<Label>() : nullptr;
-    if (!label) return missing("TimerText");
+    if (!label) return log_missing(*this, "TimerText");
     // Whole seconds, halves to the even neighbour (the default rounding mode).
     label->text = std::to_string(static_cast<long>(std::nearbyint(TimeCount)));
   }
@@ -138,7 +134,7 @@ void GameManager::update() {
 
 AudioSource* GameManager::own_source() {
   auto* source = object().get_component<AudioSource>();
-  if (!source) missing("AudioSource on the manager's object");
+  if (!source) log_missing(*this, "AudioSource on the manager's object");
   return source;
 }
 
@@ -155,7 +151,7 @@ void GameManager::HideCanvas() {
 
 void GameManager::ShowCanvas() {
   set_active(ButonsCanvas, true, "ButonsCanvas");
-  if (!Player) return missing("Player");
+  if (!Player) return log_missing(*this, "Player");
   if (Player->active_in_hierarchy()) {
     set_active(Joystick, true, "Joystick");
     control_button(0, true);
@@ -199,7 +195,7 @@ void GameManager::InfoOK() {
   HideInfoBox();
   ShowCanvas();
   auto* quest = object().get_component<QuestGame>();
-  if (!quest) return missing("QuestGame on the manager's object");
+  if (!quest) return log_missing(*this, "QuestGame on the manager's object");
   quest->Task_panel_on();
   control_button(1, true);
 }
@@ -231,12 +227,12 @@ void GameManager::FadeImageFalse() { set_active(FadeImage, false, "FadeImage"); 
 
 void GameManager::OffPlayerCanvas() {
   GameObject* canvas = Player ? Player->child(1) : nullptr;
-  if (!canvas) return missing("Player's second child");
+  if (!canvas) return log_missing(*this, "Player's second child");
   canvas->set_active(false);
   GameObject* first = canvas->child(0);
   GameObject* bar = first ? first->child(0) : nullptr;
   Image* image = bar ? bar->get_component<Image>() : nullptr;
-  if (!image) return missing("image under the cat's canvas");
+  if (!image) return log_missing(*this, "image under the cat's canvas");
   image->set_fill_amount(0.0f);
 }
 

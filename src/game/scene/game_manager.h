@@ -95,7 +95,6 @@ class GameManager : public Component {
 
  private:
   bool sound_on() const;
-  void missing(const char* field);
   AudioSource* own_source();
   void set_active(const ObjectRef& o, bool active, const char* field);
   template <class T>

@@ -1,6 +1,7 @@
 #include "game/scene/play_moments.h"
 
-#include "game/menus/authoring.h"
+#include "platform/runtime/config_error.h"
+#include "platform/runtime/world.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
 #include "platform/ui/image.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/log.h"
 #include "platform/runtime/content.h"
-#include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 
 namespace pq {

@@ -4,10 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/runtime/content.h"
-#include "platform/runtime/log.h"
 
 namespace pq {
 
@@ -15,61 +14,18 @@ namespace {
 
 constexpr int kChannels = 32;
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xffff);
-  put16(out, v >> 16);
-}
-void put_tag(std::vector<uint8_t>& out, const char* tag) {
-  // Byte by byte: a range insert here trips a GCC 12 -O3 false overflow warning.
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
-}
-
 }  // namespace
-
-std::vector<uint8_t> placeholder_tone_wav(std::string_view name, float seconds, int rate) {
-  uint32_t h = 2166136261u;  // FNV-1a
-  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  // Two octaves up from A3, in semitones.
-  float frequency = 220.0f * std::pow(2.0f, static_cast<float>(h % 24) / 12.0f);
-  seconds = std::clamp(std::isfinite(seconds) ? seconds : 0.0f, 0.05f, 0.6f);
-  uint32_t samples = static_cast<uint32_t>(seconds * static_cast<float>(rate));
-
-  std::vector<uint8_t> wav;
-  wav.reserve(44 + samples * 2);
-  put_tag(wav, "RIFF");
-  put32(wav, 36 + samples * 2);
-  put_tag(wav, "WAVE");
-  put_tag(wav, "fmt ");
-  put32(wav, 16);
-  put16(wav, 1);  // PCM
-  put16(wav, 1);  // mono
-  put32(wav, static_cast<uint32_t>(rate));
-  put32(wav, static_cast<uint32_t>(rate) * 2);
-  put16(wav, 2);
-  put16(wav, 16);
-  put_tag(wav, "data");
-  put32(wav, samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) {
-    float t = static_cast<float>(i) / static_cast<float>(rate);
-    float attack = std::min(1.0f, t / 0.005f);  // no click at the start
-    float decay = std::exp(-5.0f * t / seconds);
-    float fade = std::min(1.0f, (seconds - t) / 0.01f);  // nor at the end
-    float v = 0.4f * attack * decay * fade * std::sin(6.2831853f * frequency * t);
-    put16(wav, static_cast<uint16_t>(static_cast<int16_t>(v * 32767.0f)));
-  }
-  return wav;
-}
 
 MixerAudio::~MixerAudio() {
   if (!open_) return;
+  Mix_HaltMusic();
   Mix_HaltChannel(-1);
+  for (auto& [name, music] : music_)
+    if (music) Mix_FreeMusic(music);
   for (auto& [name, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
+  Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -86,61 +42,99 @@ bool MixerAudio::open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  // Every clip is OGG Vorbis; without the decoder each one logs when it first plays.
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    log_.line(std::string("audio: no OGG Vorbis decoder (") + Mix_GetError() + ")");
   Mix_AllocateChannels(kChannels);
   channel_voice_.assign(kChannels, 0);
   open_ = true;
   return true;
 }
 
-Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
-  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
-  Mix_Chunk* made = nullptr;
+std::optional<std::filesystem::path> MixerAudio::file_of(const std::string& clip) {
   const AssetEntry* asset = content_.assets().find(clip);
-  if (asset && asset->data.contains("file")) {
-    const auto& file = asset->data["file"];
-    std::filesystem::path relative =
-        file.is_string() ? std::filesystem::path(file.get<std::string>()) : "";
+  if (asset && asset->data.contains("file") && asset->data["file"].is_string()) {
+    std::filesystem::path relative(asset->data["file"].get<std::string>());
     bool inside = !relative.empty() && relative.is_relative() &&
                   std::none_of(relative.begin(), relative.end(),
                                [](const auto& part) { return part == ".."; });
-    if (inside) made = Mix_LoadWAV((content_.root() / relative).string().c_str());
-    if (!made)
-      log_.once("audio-file:" + clip,
-                "assets.json: audio clip \"" + clip +
-                    "\": /file: cannot be played (a sound file under the content folder); "
-                    "playing its placeholder tone");
+    if (inside) return content_.root() / relative;
   }
-  if (!made) {
-    std::vector<uint8_t> wav = placeholder_tone_wav(clip, audio_clip_length(content_, log_, clip));
-    // The mixer converts the WAV to the device's format and keeps its own copy.
-    made = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-  }
-  chunks_[clip] = made;
-  return made;
+  log_.once("audio-file:" + clip, "assets.json: audio clip \"" + clip +
+                                      "\": /file: expected a sound file under the content "
+                                      "folder; the clip is silent");
+  return std::nullopt;
+}
+
+bool MixerAudio::streamed(const std::string& clip) const {
+  const AssetEntry* asset = content_.assets().find(clip);
+  return asset && asset->data.value("stream", false) == true;
 }
 
 VoiceId MixerAudio::start(const SoundRequest& sound) {
   if (!open_) return 0;
-  Mix_Chunk* c = chunk(sound.clip);
-  if (!c) return 0;
-  int channel = Mix_PlayChannel(-1, c, sound.loop ? -1 : 0);
+  float volume = std::clamp(sound.volume * sound.source_volume, 0.0f, 1.0f);
+  return streamed(sound.clip) ? start_music(sound, volume) : start_chunk(sound, volume);
+}
+
+template <typename T, typename Load>
+T* MixerAudio::load_once(std::map<std::string, T*>& cache, const std::string& clip, const char* verb,
+                         Load load) {
+  auto it = cache.find(clip);
+  if (it != cache.end()) return it->second;
+  T* made = nullptr;
+  if (auto file = file_of(clip)) {
+    made = load(file->string().c_str());
+    if (!made)
+      log_.once("audio-file:" + clip, "assets.json: audio clip \"" + clip + "\": /file: cannot be " +
+                                          verb + " (" + Mix_GetError() + "); the clip is silent");
+  }
+  cache.emplace(clip, made);
+  return made;
+}
+
+VoiceId MixerAudio::start_chunk(const SoundRequest& sound, float volume) {
+  // The mixer converts the file to the device's format and keeps it decoded.
+  Mix_Chunk* chunk = load_once(chunks_, sound.clip, "played", [](const char* f) { return Mix_LoadWAV(f); });
+  if (!chunk) return 0;
+  // The volume is set before the channel starts, so no sample plays louder.
+  int channel = Mix_GroupAvailable(-1);
   if (channel < 0 || channel >= static_cast<int>(channel_voice_.size()))
     return 0;  // all channels busy
-  float volume = std::clamp(sound.volume * sound.source_volume, 0.0f, 1.0f);
   Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+  if (Mix_PlayChannel(channel, chunk, sound.loop ? -1 : 0) < 0) return 0;
   VoiceId id = next_voice_++;
   channel_voice_[channel] = id;
   return id;
 }
 
+VoiceId MixerAudio::start_music(const SoundRequest& sound, float volume) {
+  Mix_Music* music = load_once(music_, sound.clip, "streamed", [](const char* f) { return Mix_LoadMUS(f); });
+  if (!music) return 0;
+  // One music voice: a new stream replaces the one playing.
+  Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME));
+  if (Mix_PlayMusic(music, sound.loop ? -1 : 1) != 0) return 0;
+  music_voice_ = next_voice_++;
+  return music_voice_;
+}
+
 void MixerAudio::stop(VoiceId voice) {
   if (!open_ || voice == 0) return;
+  if (voice == music_voice_) {
+    Mix_HaltMusic();
+    music_voice_ = 0;
+    return;
+  }
   // A channel that has moved on to another voice is left alone.
   for (size_t ch = 0; ch < channel_voice_.size(); ++ch)
     if (channel_voice_[ch] == voice) {
       if (Mix_Playing(static_cast<int>(ch))) Mix_HaltChannel(static_cast<int>(ch));
       channel_voice_[ch] = 0;
     }
+}
+
+VoiceId MixerAudio::music_voice() const {
+  return open_ && Mix_PlayingMusic() ? music_voice_ : 0;
 }
 
 }  // namespace pq

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "platform/runtime/object.h"
-
 namespace pq {
 
 namespace {
@@ -30,8 +28,7 @@ std::optional<Key> key_from_name(std::string_view name) {
 bool Input::gated(std::string_view name) const {
   auto it = controls_.find(name);
   if (it == controls_.end()) return false;
-  GameObject* o = it->second.get();
-  return !o || !o->active_in_hierarchy();
+  return !it->second.shown();
 }
 
 float Input::axis(std::string_view name) const {
@@ -119,13 +116,13 @@ void Input::tap_key(Key k) {
   s.release_next = true;
 }
 
-void Input::bind_control(std::string_view name, ObjectRef control) {
-  controls_[std::string(name)] = control;
+void Input::bind_control(std::string_view name, const void* control, std::function<bool()> shown) {
+  controls_[std::string(name)] = {control, std::move(shown)};
 }
 
-void Input::unbind_control(std::string_view name, ObjectRef control) {
+void Input::unbind_control(std::string_view name, const void* control) {
   auto it = controls_.find(name);
-  if (it != controls_.end() && it->second == control) controls_.erase(it);
+  if (it != controls_.end() && it->second.owner == control) controls_.erase(it);
 }
 
 }  // namespace pq

@@ -7,13 +7,12 @@
 // not active, the name reads neutral whatever drives it, so hiding the
 // joystick really stops the cat.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "platform/runtime/handle.h"
 
 namespace pq {
 
@@ -46,8 +45,9 @@ class Input {
   void tap_key(Key key);
 
   // --- on-screen controls --------------------------------------------------
-  void bind_control(std::string_view name, ObjectRef control);
-  void unbind_control(std::string_view name, ObjectRef control);
+  // `control` identifies the binding; `shown` tells whether it is on screen.
+  void bind_control(std::string_view name, const void* control, std::function<bool()> shown);
+  void unbind_control(std::string_view name, const void* control);
 
  private:
   struct ButtonState {
@@ -61,7 +61,11 @@ class Input {
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, ButtonState, std::less<>> buttons_;
   std::map<Key, ButtonState> keys_;
-  std::map<std::string, ObjectRef, std::less<>> controls_;
+  struct Control {
+    const void* owner = nullptr;
+    std::function<bool()> shown;
+  };
+  std::map<std::string, Control, std::less<>> controls_;
 };
 
 }  // namespace pq

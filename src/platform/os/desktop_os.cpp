@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 
 extern char** environ;
 

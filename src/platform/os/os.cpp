@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/runtime/world.h"
 
 namespace pq {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 
 namespace pq {
 

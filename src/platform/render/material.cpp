@@ -1,7 +1,7 @@
 #include "platform/render/material.h"
 
+#include "platform/base/log.h"
 #include "platform/runtime/content.h"
-#include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 
 namespace pq {

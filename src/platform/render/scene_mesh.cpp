@@ -7,9 +7,9 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_toggle.h"
 #include "platform/render/particle_effect.h"
 #include "platform/runtime/world.h"
-#include "platform/ui/mesh_toggle.h"
 
 namespace pq {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 
 namespace pq {
 

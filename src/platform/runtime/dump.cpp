@@ -1,5 +1,6 @@
 #include "platform/runtime/dump.h"
 
+#include "platform/runtime/scene_file.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
 
@@ -19,7 +20,7 @@ class PathWriter : public WriteContext {
       rest = "/" + root->name() + rest;
       root = root->parent();
     }
-    return "prefab:" + root->world().prefab_name(root) + rest;
+    return "prefab:" + prefab_name(root->world(), root) + rest;
   }
   Json component(Handle h) const override {
     auto* c = static_cast<Component*>(component_slots().get(h));

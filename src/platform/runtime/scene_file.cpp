@@ -323,7 +323,7 @@ class ApplyingResolver : public RefResolver {
   bool object(const Json& value, GameObject** out, std::string& error) override {
     std::string prefab;
     if (prefab_ref(value, prefab)) {
-      *out = world_.prefab(prefab);
+      *out = pq::prefab(world_, prefab);
       return true;
     }
     *out = find(value);
@@ -464,6 +464,36 @@ GameObject* load_prefab_template(World& world, const std::string& name, std::str
   std::vector<ObjectDesc> roots(1);
   if (!parse_prefab(world.content(), name, roots[0], error)) return nullptr;
   return make_objects(world, roots, true).front();
+}
+
+namespace {
+// The templates a world has loaded, by name.
+struct PrefabTemplates {
+  std::vector<std::pair<std::string, ObjectRef>> loaded;
+};
+}  // namespace
+
+GameObject* prefab(World& world, const std::string& name) {
+  auto* templates = world.find_service<PrefabTemplates>();
+  if (!templates) templates = &world.emplace_service<PrefabTemplates>();
+  for (auto& [n, ref] : templates->loaded)
+    if (n == name)
+      if (GameObject* o = ref.get()) return o;
+  std::string error;
+  GameObject* root = load_prefab_template(world, name, error);
+  if (!root) {
+    world.log().once("prefab:" + name, error);
+    return nullptr;
+  }
+  templates->loaded.emplace_back(name, ObjectRef(root));
+  return root;
+}
+
+std::string prefab_name(const World& world, const GameObject* root) {
+  if (auto* templates = world.find_service<PrefabTemplates>())
+    for (auto& [n, ref] : templates->loaded)
+      if (ref.get() == root) return n;
+  return {};
 }
 
 }  // namespace pq

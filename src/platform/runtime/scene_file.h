@@ -55,5 +55,10 @@ bool parse_prefab(const Content& content, const std::string& name, ObjectDesc& o
 std::vector<GameObject*> instantiate_scene(World& world, const SceneDesc& scene);
 // Loads prefab `name` as an inactive template; null with `error` on failure.
 GameObject* load_prefab_template(World& world, const std::string& name, std::string& error);
+// The template of prefab `name` in `world`, loaded on first use; null (logged)
+// when it cannot be loaded.
+GameObject* prefab(World& world, const std::string& name);
+// The name a loaded template root was loaded under; empty for other objects.
+std::string prefab_name(const World& world, const GameObject* root);
 
 }  // namespace pq

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime/scene_file.h"
 #include "platform/runtime/scene_manager.h"
 
 namespace pq {
@@ -413,26 +412,6 @@ void World::mark_template(GameObject* root) {
     for (auto* k : o->children_) stack.push_back(k);
   }
   root->keep_alive_ = true;
-}
-
-GameObject* World::prefab(const std::string& name) {
-  for (auto& [n, ref] : prefabs_)
-    if (n == name)
-      if (GameObject* o = ref.get()) return o;
-  std::string error;
-  GameObject* root = load_prefab_template(*this, name, error);
-  if (!root) {
-    log_.once("prefab:" + name, error);
-    return nullptr;
-  }
-  prefabs_.emplace_back(name, ObjectRef(root));
-  return root;
-}
-
-std::string World::prefab_name(const GameObject* root) const {
-  for (auto& [n, ref] : prefabs_)
-    if (ref.get() == root) return n;
-  return {};
 }
 
 // ---------------------------------------------------------------------------

@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/runtime/component.h"
-#include "platform/runtime/log.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/time.h"
@@ -131,13 +131,6 @@ class World {
   std::vector<GameObject*> roots() const;
   size_t object_count() const { return objects_.size(); }
 
-  // --- prefabs -------------------------------------------------------------
-  // The template of prefab `name`, loaded on first use; null (logged) when it
-  // cannot be loaded.
-  GameObject* prefab(const std::string& name);
-  // The name a loaded template root was loaded under; empty for other objects.
-  std::string prefab_name(const GameObject* root) const;
-
   // --- used by the scene loader --------------------------------------------
   // Between begin_batch and end_batch, new objects get no hooks; end_batch
   // then runs awake and on_enable over them in creation order.
@@ -217,7 +210,6 @@ class World {
   bool running_routine_stopped_ = false;
   int batch_depth_ = 0;
   std::vector<ObjectRef> batch_;
-  std::vector<std::pair<std::string, ObjectRef>> prefabs_;
 };
 
 }  // namespace pq

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/store.h"
 
 namespace pq {

@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/base/log.h"
 #include "platform/render/gl_program.h"
-#include "platform/runtime/log.h"
 
 namespace pq {
 

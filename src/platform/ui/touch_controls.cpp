@@ -15,19 +15,27 @@ bool can_take(const Component& c, const std::optional<int32_t>& pointer) {
   return !pointer && interactable_in_groups(c.object());
 }
 
+// Gates `name` on the control's object being active.
+void gate(Component& c, const std::string& name) {
+  c.world().input().bind_control(name, &c, [object = c.object().ref()] {
+    GameObject* o = object.get();
+    return o && o->active_in_hierarchy();
+  });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Joystick
 
 void Joystick::awake() {
-  world().input().bind_control(horizontal, object().ref());
-  world().input().bind_control(vertical, object().ref());
+  gate(*this, horizontal);
+  gate(*this, vertical);
 }
 
 void Joystick::on_destroy() {
-  world().input().unbind_control(horizontal, object().ref());
-  world().input().unbind_control(vertical, object().ref());
+  world().input().unbind_control(horizontal, this);
+  world().input().unbind_control(vertical, this);
 }
 
 void Joystick::on_disable() {
@@ -84,13 +92,13 @@ void Joystick::reflect(TypeBuilder<Joystick>& t) {
 // Look area
 
 void LookArea::awake() {
-  world().input().bind_control(horizontal, object().ref());
-  world().input().bind_control(vertical, object().ref());
+  gate(*this, horizontal);
+  gate(*this, vertical);
 }
 
 void LookArea::on_destroy() {
-  world().input().unbind_control(horizontal, object().ref());
-  world().input().unbind_control(vertical, object().ref());
+  world().input().unbind_control(horizontal, this);
+  world().input().unbind_control(vertical, this);
 }
 
 void LookArea::write(vec2 value) {
@@ -148,11 +156,11 @@ void LookArea::reflect(TypeBuilder<LookArea>& t) {
 // Touch button
 
 void TouchButton::awake() {
-  world().input().bind_control(button, object().ref());
+  gate(*this, button);
 }
 
 void TouchButton::on_destroy() {
-  world().input().unbind_control(button, object().ref());
+  world().input().unbind_control(button, this);
 }
 
 void TouchButton::on_disable() {

@@ -1,11 +1,11 @@
 #include "platform/ui/ui_types.h"
 
+#include "platform/ui/active_switch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "platform/ui/mesh_toggle.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/touch_controls.h"
 
@@ -19,7 +19,6 @@ void register_ui_types() {
   types().add<Label>();
   types().add<Button>();
   types().add<Dropdown>();
-  types().add<MeshToggle>();
   types().add<ActiveSwitch>();
   types().add<LabelMirror>();
   types().add<Joystick>();

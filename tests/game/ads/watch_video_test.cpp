@@ -57,14 +57,19 @@ TEST(WatchVideoTest, NoVideoReadyPaysNothingAndSaysSo) {
   EXPECT_TRUE(w.active("Canvas/NotAvail"));
 }
 
-TEST(WatchVideoTest, EveryRegistrationPaysForAnyPlacementEvenAfterItsSceneIsGone) {
+// However often the offer's scene has started, one finished video (of any
+// placement) pays once while the scene is live, and nothing after it is gone.
+TEST(WatchVideoTest, OneVideoPaysOnceWhileTheOfferIsLive) {
   Offer w;
   w.world->scenes().load("Inapp");  // the offer's scene started a second time
   w.frames(2);
+  w.end_video(VideoResult::finished, "video");  // the placements' default one
+  EXPECT_EQ(w.store.get_int(keys::TotalMoney), 540);
   w.world->scenes().load("MainScene");  // and left
   w.frames(2);
-  w.end_video(VideoResult::finished, "video");  // the placements' default one
-  EXPECT_EQ(w.store.get_int(keys::TotalMoney), 1040);
+  w.end_video(VideoResult::finished, "video");
+  EXPECT_EQ(w.store.get_int(keys::TotalMoney), 540);
+  EXPECT_EQ(w.ads.videos.listener_count(), 0u);
   EXPECT_TRUE(w.log.lines().empty()) << w.log.lines().front();
 }
 

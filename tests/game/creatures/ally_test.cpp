@@ -11,7 +11,7 @@ namespace {
 // a bite of 20 every second with a reach of 2.
 struct Family : Meadow {
   explicit Family(vec3 at) {
-    kit = world->instantiate(*world->prefab("Kit"), at, quat(1, 0, 0, 0));
+    kit = world->instantiate(*prefab(*world, "Kit"), at, quat(1, 0, 0, 0));
     follow = kit->get_component<PlayerFollow>();
     follow->Player = &cat();
   }
@@ -39,7 +39,7 @@ TEST(AllyChoiceTest, OfTwoAtTheSameDistanceTheFirstMadeIsChosen) {
   Meadow m;
   GameObject& rat = m.creature("Rat", "Enemy", {0, 0, 11});
   rat.add_component<HealthBehaviour>();
-  GameObject* kit = m.world->instantiate(*m.world->prefab("Kit"), {0, 0, 8}, quat(1, 0, 0, 0));
+  GameObject* kit = m.world->instantiate(*prefab(*m.world, "Kit"), {0, 0, 8}, quat(1, 0, 0, 0));
   kit->get_component<PlayerFollow>()->Player = &m.cat();
   m.frames(1);
   EXPECT_EQ(kit->get_component<PlayerFollow>()->Enemy.get(), &m.at("Hen"));

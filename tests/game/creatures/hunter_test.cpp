@@ -14,7 +14,7 @@ namespace {
 // DetectDistance 8 (allies within about 2.83 units are taken), MinDist 2.
 struct Hunt : Meadow {
   Hunt() {
-    hunter = world->instantiate(*world->prefab("Wolf"), vec3(0.0f), quat(1, 0, 0, 0));
+    hunter = world->instantiate(*prefab(*world, "Wolf"), vec3(0.0f), quat(1, 0, 0, 0));
     find = hunter->add_component<PlayerFind>();
     find->Player = &cat();
     find->mainModel = hunter->find_child("Model");
@@ -96,7 +96,7 @@ TEST(MarkerTest, ShownOnlyBetweenMinAndMaxInclusive) {
 }
 
 struct Watch : Meadow {
-  Watch() { guard = world->instantiate(*world->prefab("Guard"), {0, 0, -10}, quat(1, 0, 0, 0)); }
+  Watch() { guard = world->instantiate(*prefab(*world, "Guard"), {0, 0, -10}, quat(1, 0, 0, 0)); }
   int fails() { return audio->count("fail"); }
   GameObject* guard = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
+#include "platform/runtime/scene_file.h"
 #include "platform/ui/image.h"
 #include "test_world.h"
 
@@ -81,7 +82,7 @@ struct Meadow : TestWorld {
   // An ally that dies into a KitBody.
   AllyHealthBehaviour& ally(const char* name, vec3 position) {
     auto* h = creature(name, "Ally", position).add_component<AllyHealthBehaviour>();
-    h->DeathBody = world->prefab("KitBody");
+    h->DeathBody = prefab(*world, "KitBody");
     return *h;
   }
 

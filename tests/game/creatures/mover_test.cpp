@@ -16,7 +16,7 @@ namespace {
 template <class M>
 struct Pack : Meadow {
   explicit Pack(float d, bool animator_mode = false, int32_t detect = 12) {
-    wolf = world->instantiate(*world->prefab("Wolf"), vec3(0.0f), quat(1, 0, 0, 0));
+    wolf = world->instantiate(*prefab(*world, "Wolf"), vec3(0.0f), quat(1, 0, 0, 0));
     mover = wolf->add_component<M>();
     mover->b_Animator = animator_mode;
     mover->Player = &cat();
@@ -26,7 +26,7 @@ struct Pack : Meadow {
     cat().set_position({0, 0, d});
   }
   float z() const { return wolf->position().z; }
-  float cat_health() { return cat().get_component<PlayerHealthBehaviour>()->health; }
+  float cat_health() { return cat().template get_component<PlayerHealthBehaviour>()->health; }
   Animator& animator() { return *wolf->find_child("Model")->get_component<Animator>(); }
   ClipPlayer& clips() { return *wolf->find_child("Model")->get_component<ClipPlayer>(); }
 

@@ -41,5 +41,20 @@ TEST(ExperienceTest, StoredFullBarLevelsUpInTheFirstFrame) {
   EXPECT_EQ(h.text("Quest/Level"), "5");
 }
 
+// Without the level label the level still rises once and the bar empties;
+// only the label's own step is skipped.
+TEST(ExperienceTest, MissingLevelLabelStillLevelsUpOnce) {
+  test::Hub h;
+  QuestGame& q = h.quest();
+  q.level_text = nullptr;
+  h.on<Image>("Quest/ExpBar").set_fill_amount(1.0f);
+  h.frames(3);
+  EXPECT_EQ(h.store.get_int(keys::currunt_lvl), 1);
+  EXPECT_EQ(h.fill("Quest/ExpBar"), 0.0f);
+  EXPECT_EQ(h.store.get_float(keys::currunt_exp__bar), 0.0f);
+  EXPECT_TRUE(h.active("Quest/LevelUpFx"));
+  EXPECT_TRUE(h.log.contains("QuestGame (Hub): level_text is not set"));
+}
+
 }  // namespace
 }  // namespace pq

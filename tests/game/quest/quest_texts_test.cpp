@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/core/keys.h"
 #include "game/hub_fixture.h"
 
 namespace pq {
@@ -44,6 +45,19 @@ TEST(QuestTextsTest, EveryTextInBothModes) {
   q.LevelID = 15;
   q.LoadNextQuestInfo();
   EXPECT_EQ(q.InfoString, "kill 3 chick.");  // outside 0..14 nothing happens
+}
+
+// Finishing story quest 13 sets up quest 14, which switches random mode on;
+// its text is still the story one, not the random form with no target.
+TEST(QuestTextsTest, LastStoryQuestShowsItsStoryText) {
+  test::Hub h([](Store& s) { s.set_int(keys::curr_quest, 13); });
+  QuestGame& q = h.quest();
+  ASSERT_EQ(q.LevelID, 13);
+  while (q.LevelID == 13 && q.value > 0) q.RemaningEnemies(3);
+  ASSERT_EQ(q.LevelID, 14);
+  EXPECT_TRUE(q.Now_Random);
+  EXPECT_EQ(q.InfoString, "kill one Chick.");
+  EXPECT_EQ(h.text("Quest/Info"), "kill one Chick.");
 }
 
 TEST(QuestTextsTest, TaskPanelOpensAndCloses) {

@@ -36,7 +36,7 @@ TEST(InputTest, ControlObjectInactiveReadsNeutral) {
   test::TestWorld w;
   GameObject* stick = w.world->create_object("Joystick");
   Input& in = w.world->input();
-  in.bind_control("Horizontal", ObjectRef(stick));
+  in.bind_control("Horizontal", stick, [stick] { return stick->active_in_hierarchy(); });
   in.set_axis("Horizontal", 0.8f);
   in.set_axis("Mouse X", 0.3f);
   EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.8f);

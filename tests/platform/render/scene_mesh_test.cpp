@@ -7,7 +7,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/ui/mesh_toggle.h"
+#include "platform/render/mesh_toggle.h"
 #include "test_world.h"
 
 namespace pq {

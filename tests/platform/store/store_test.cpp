@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/runtime/log.h"
+#include "platform/base/log.h"
 #include "platform/store/store.h"
 
 namespace pq {

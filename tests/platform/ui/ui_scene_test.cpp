@@ -2,11 +2,11 @@
 
 #include "dump_query.h"
 
+#include "platform/render/mesh_toggle.h"
 #include "platform/runtime/debug_components.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
-#include "platform/ui/mesh_toggle.h"
 #include "sim/sim_run.h"
 #include "test_world.h"
 

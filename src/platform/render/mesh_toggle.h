@@ -18,14 +18,4 @@ class MeshToggle : public Component {
   static void reflect(TypeBuilder<MeshToggle>& t);
 };
 
-// Switches objects on and off for a button's bindings and does nothing else
-// (a dialog's No, a confirmation opened before a reset). Null is ignored.
-class ActiveSwitch : public Component {
-  PQ_COMPONENT(ActiveSwitch)
- public:
-  void show(GameObject* target);
-  void hide(GameObject* target);
-  static void reflect(TypeBuilder<ActiveSwitch>& t);
-};
-
 }  // namespace pq

@@ -1,13 +1,8 @@
-#include "platform/ui/mesh_toggle.h"
+#include "platform/ui/active_switch.h"
 
 #include "platform/runtime/object.h"
 
 namespace pq {
-
-void MeshToggle::reflect(TypeBuilder<MeshToggle>& t) {
-  t.field("mesh", &MeshToggle::mesh).field("visible", &MeshToggle::visible);
-  t.method("show", &MeshToggle::show).method("hide", &MeshToggle::hide);
-}
 
 void ActiveSwitch::show(GameObject* target) {
   if (target) target->set_active(true);
