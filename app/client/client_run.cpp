@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -193,6 +195,16 @@ int run_client(const ClientOptions& o) {
       std::string error;
       if (!save_framebuffer_png(*o.screenshot, static_cast<int>(screen.x),
                                 static_cast<int>(screen.y), error))
+        return fail(error);
+    }
+    // A picture every so many seconds of game time, named by that time.
+    if (o.shots_folder && o.shots_every > 0.0 &&
+        frame % static_cast<uint64_t>(std::max(1.0, std::round(o.shots_every / kFixedFrame))) == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%05.1f.png", static_cast<double>(frame) * kFixedFrame);
+      std::string error;
+      if (!save_framebuffer_png((std::filesystem::path(*o.shots_folder) / name).string(),
+                                static_cast<int>(screen.x), static_cast<int>(screen.y), error))
         return fail(error);
     }
     SDL_GL_SwapWindow(win.window);

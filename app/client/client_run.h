@@ -15,6 +15,8 @@ struct ClientOptions {
   int height = 720;
   int frames = 0;  // 0: until the window closes or the game quits
   std::optional<std::string> screenshot;
+  std::optional<std::string> shots_folder;  // with frames: a PNG every shots_every seconds
+  double shots_every = 10.0;
   std::optional<std::string> timeline;
   uint64_t seed = 1;
   bool status_line = false;  // the developer's line from the start (F3 toggles it)

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--screenshot", screenshot,
                  "after the last of --frames, write the window as this PNG");
+  std::string shots;
+  app.add_option("--shots", shots, "with --frames: write a PNG into this folder every --shot-every seconds");
+  app.add_option("--shot-every", o.shots_every, "seconds of game time between --shots pictures")
+      ->capture_default_str();
   app.add_option("--timeline", timeline, "scripted input (the simulator's timeline format)");
   app.add_option("--seed", o.seed, "random seed")->capture_default_str();
   app.add_flag("--status-line", o.status_line, "show the status line from the start (F3 toggles it)");
@@ -27,6 +31,11 @@ int main(int argc, char** argv) {
   if (!store.empty()) o.store = store;
   if (!screenshot.empty()) o.screenshot = screenshot;
   if (!timeline.empty()) o.timeline = timeline;
+  if (!shots.empty()) o.shots_folder = shots;
+  if (o.shots_folder && o.frames <= 0) {
+    std::fprintf(stderr, "pawquest: --shots needs --frames N\n");
+    return 2;
+  }
   if (o.screenshot && o.frames <= 0) {
     std::fprintf(stderr, "pawquest: --screenshot needs --frames N\n");
     return 2;
