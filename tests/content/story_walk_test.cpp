@@ -138,7 +138,7 @@ struct Bot : test::TestWorld {
         float dist = steer(*target, stop);
         if (q.act == Act::walk && dist < 0.5f) reached = target;
         const char* button = q.button;
-        if (q.act == Act::gift) button = shows("Canvas/Controls/GiftPick") ? "Canvas/Controls/GiftPick" : "Canvas/Controls/GiftDrop";
+        if (q.act == Act::gift) button = shows("Cat/Gift") ? "Canvas/Controls/GiftDrop" : "Canvas/Controls/GiftPick";
         if (button && shows(button) && now - last_tap > 0.3) {
           tap(button);
           last_tap = now;
