@@ -1,15 +1,19 @@
 #include "client/client_run.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
+#include "client/frame_pacer.h"
 #include "game/register_types.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/audio/mixer_audio.h"
@@ -21,6 +25,7 @@
 #include "platform/runtime/scene_manager.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
+#include "platform/ui/world_canvas.h"
 #include "platform/ui/imgui_renderer.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_draw.h"
@@ -60,11 +65,21 @@ struct Window {
   }
 };
 
-// The developer's line in the top-left corner: which scene, which frame.
-UiShape status_line(World& world, vec2 screen) {
+std::string milliseconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000.0);
+  return text;
+}
+
+// The developer's line in the top-left corner: which scene, which frame, and
+// the frame time (start to start, and the part spent working before the wait).
+UiShape status_line(World& world, vec2 screen, const FramePacer& pacer) {
   float size = std::max(12.0f, screen.y / 60.0f);
   std::string text = world.scenes().current() + "  frame " + std::to_string(world.time().frame()) +
-                     "  t " + std::to_string(static_cast<int>(world.time().time())) + " s";
+                     "  t " + std::to_string(static_cast<int>(world.time().time())) + " s  " +
+                     milliseconds(pacer.frame_seconds()) + " (" +
+                     milliseconds(pacer.busy_seconds()) + " busy" +
+                     (pacer.waits_for_vsync() ? ", vsync)" : pacer.capped() ? ", 60 cap)" : ")");
   UiShape s{UiShape::Kind::Text,
             {size * 0.5f, 0.0f},
             {0.0f, screen.y - size * 0.3f},
@@ -86,6 +101,13 @@ std::string start_scene(const Content& content, const std::string& asked) {
 
 int run_client(const ClientOptions& o) {
   if (o.width <= 0 || o.height <= 0) return fail("--width and --height must be above 0");
+  auto run_start = std::chrono::steady_clock::now();
+  std::ofstream frame_stats;
+  if (o.frame_stats) {
+    frame_stats.open(*o.frame_stats);
+    if (!frame_stats) return fail("cannot write " + *o.frame_stats);
+    frame_stats << "frame,ms,draw_calls,triangles\n";
+  }
 
   register_game_types();
   Log log;
@@ -102,7 +124,6 @@ int run_client(const ClientOptions& o) {
   std::filesystem::path store_folder =
       o.store ? std::filesystem::path(*o.store) : default_store_folder();
   std::unique_ptr<Store> store = open_sqlite_store(store_folder, log);
-  if (!store) return fail("cannot open a store in " + store_folder.string());
 
   // Touches come as fingers only; mouse copies of them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -121,10 +142,16 @@ int run_client(const ClientOptions& o) {
   if (!win.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   win.gl = SDL_GL_CreateContext(win.window);
   if (!win.gl) return fail(std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError());
-  SDL_GL_SetSwapInterval(o.frames > 0 ? 0 : 1);
+  // Scripted runs go as fast as they can; play asks for vsync and caps
+  // itself where the swap does not wait.
+  bool paced = o.pacing && o.frames == 0;
+  bool vsync = paced && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+  if (!paced) SDL_GL_SetSwapInterval(0);
+  FramePacer pacer(paced, vsync);
 
   // Declared after the window, so they go while their GL context still exists.
   GlRenderer renderer;
+  renderer.set_more_sprites(append_world_canvas_sprites);
   ImGuiRenderer hud;
   if (!renderer.init(log) || !hud.init(log, kFont))
     return fail("cannot set up drawing (see the log above)");
@@ -158,7 +185,7 @@ int run_client(const ClientOptions& o) {
     renderer.draw(w, static_cast<int>(screen.x), static_cast<int>(screen.y));
     build_ui_draw_list(w, shapes);
     append_ad_overlay(w, shapes);
-    if (show_status) shapes.push_back(status_line(w, screen));
+    if (show_status) shapes.push_back(status_line(w, screen, pacer));
     hud.draw(shapes, screen);
   };
 
@@ -166,6 +193,7 @@ int run_client(const ClientOptions& o) {
     return fail(log.lines().empty() ? "cannot load " + scene : log.lines().back());
 
   bool running = true;
+  const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last_ticks = SDL_GetPerformanceCounter();
   while (running) {
     SDL_Event e;
@@ -178,18 +206,27 @@ int run_client(const ClientOptions& o) {
       }
       if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat)
         show_status = !show_status;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F4 && !e.key.repeat)
+        renderer.set_debug_view(!renderer.debug_view());
       devices.queue(e);
     }
     if (!running) break;
     // Scripted runs step fixed frames; play follows the clock, clamped so a
     // stall does not become one huge step.
     uint64_t now = SDL_GetPerformanceCounter();
-    if (!scripted)
-      dt = std::min(0.1, static_cast<double>(now - last_ticks) /
-                             static_cast<double>(SDL_GetPerformanceFrequency()));
+    double since_last = static_cast<double>(now - last_ticks) / ticks_per_second;
+    if (!scripted) dt = std::min(0.1, since_last);
+    if (frame > 0) pacer.frame_done(since_last);
     last_ticks = now;
+    auto frame_start = frame == 0 ? run_start : std::chrono::steady_clock::now();
     world.step(static_cast<float>(dt));
     ++frame;
+    if (frame_stats.is_open()) {
+      glFinish();
+      std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - frame_start;
+      frame_stats << frame << ',' << took.count() << ',' << renderer.stats().draw_calls << ','
+                  << renderer.stats().triangles << '\n';
+    }
     bool last = o.frames > 0 && frame >= static_cast<uint64_t>(o.frames);
     if (last && o.screenshot) {
       std::string error;
@@ -209,6 +246,13 @@ int run_client(const ClientOptions& o) {
     }
     SDL_GL_SwapWindow(win.window);
     if (last || os(world).quit_requested()) running = false;
+    double busy = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
+    bool was_vsync = pacer.waits_for_vsync();
+    double wait = pacer.wait_after(busy);
+    if (was_vsync && !pacer.waits_for_vsync())
+      log.line("client: the swap does not wait for vsync here; frames are capped at 60 a second");
+    if (wait > 0.0 && running)
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   return 0;
 }

@@ -20,6 +20,11 @@ struct ClientOptions {
   std::optional<std::string> timeline;
   uint64_t seed = 1;
   bool status_line = false;  // the developer's line from the start (F3 toggles it)
+  bool pacing = true;  // vsync, else a 60 fps cap; scripted runs are never paced
+  // Writes a line a frame: frame, milliseconds from its start to the end of
+  // its GPU work (the first frame's from the start of the run), 3D draw
+  // calls and triangles. For the frame benchmark (scripts/client-bench.sh).
+  std::optional<std::string> frame_stats;
 };
 
 // Runs until the window closes, the game quits or `frames` have run.

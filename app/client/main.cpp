@@ -27,8 +27,15 @@ int main(int argc, char** argv) {
   app.add_option("--timeline", timeline, "scripted input (the simulator's timeline format)");
   app.add_option("--seed", o.seed, "random seed")->capture_default_str();
   app.add_flag("--status-line", o.status_line, "show the status line from the start (F3 toggles it)");
+  std::string frame_stats;
+  app.add_option("--frame-stats", frame_stats,
+                 "write each frame's time to the end of its GPU work, draw calls and triangles (CSV)");
+  bool no_pacing = false;
+  app.add_flag("--no-pacing", no_pacing, "play without vsync or the 60 fps cap");
   CLI11_PARSE(app, argc, argv);
   if (!store.empty()) o.store = store;
+  o.pacing = !no_pacing;
+  if (!frame_stats.empty()) o.frame_stats = frame_stats;
   if (!screenshot.empty()) o.screenshot = screenshot;
   if (!timeline.empty()) o.timeline = timeline;
   if (!shots.empty()) o.shots_folder = shots;

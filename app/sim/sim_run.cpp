@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,33 +24,52 @@ namespace pq {
 
 namespace {
 
-bool apply_preset(Store& store, const std::string& preset, std::string& error) {
+// "key=3" is an integer, "key=0.5f" a float.
+bool parse_preset(const std::string& preset, std::string& key, Store::Value& value, std::string& error) {
   size_t eq = preset.find('=');
   if (eq == std::string::npos || eq == 0) {
     error = "--set " + preset + ": expected key=value";
     return false;
   }
-  std::string key = preset.substr(0, eq), value = preset.substr(eq + 1);
+  key = preset.substr(0, eq);
+  std::string text = preset.substr(eq + 1);
   int32_t i;
-  auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), i);
-  if (ec == std::errc() && p == value.data() + value.size()) {
-    store.set_int(key, i);
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+  if (ec == std::errc() && p == text.data() + text.size()) {
+    value = i;
     return true;
   }
-  if (!value.empty() && (value.back() == 'f' || value.back() == 'F')) {
+  if (!text.empty() && (text.back() == 'f' || text.back() == 'F')) {
     float f;
-    std::string digits = value.substr(0, value.size() - 1);
+    std::string digits = text.substr(0, text.size() - 1);
     auto [q, ec2] = std::from_chars(digits.data(), digits.data() + digits.size(), f);
-    if (ec2 == std::errc() && q == digits.data() + digits.size()) {
-      store.set_float(key, f);
+    if (ec2 == std::errc() && q == digits.data() + digits.size() && std::isfinite(f)) {
+      value = f;
       return true;
     }
   }
-  error = "--set " + preset + ": expected an integer (3) or a float with f (0.5f)";
+  error = "--set " + preset + ": expected a 32-bit integer (3) or a finite float with f (0.5f)";
   return false;
 }
 
 }  // namespace
+
+std::string check_sim_options(const SimOptions& o) {
+  if (!std::isfinite(o.dt) || !(o.dt > 0.0)) return "--dt must be a finite number above 0";
+  if (!std::isfinite(o.duration) || !(o.duration >= 0.0)) return "--duration must be a finite number, 0 or more";
+  if (o.duration / o.dt > kMaxSimFrames) return "--duration / --dt gives more than 10^9 frames";
+  if (o.timeline) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*o.timeline, ec)) return "--timeline " + *o.timeline + ": not a readable file";
+  }
+  std::string key, error;
+  Store::Value value;
+  for (auto& p : o.presets)
+    if (!parse_preset(p, key, value, error)) return error;
+  if (o.bot_stays && !o.bot_seed) return "a staying bot needs a bot seed";
+  if (!(o.screen.x >= 1.0f) || !(o.screen.y >= 1.0f)) return "--screen must be at least 1x1 pixels";
+  return {};
+}
 
 SimResult run_sim(const SimOptions& o) {
   SimResult result;
@@ -58,8 +78,7 @@ SimResult run_sim(const SimOptions& o) {
     result.error = std::move(why);
     return result;
   };
-  if (!(o.dt > 0.0) || !(o.duration >= 0.0)) return fail("--dt must be above 0 and --duration at least 0");
-  if (!(o.screen.x >= 1.0f) || !(o.screen.y >= 1.0f)) return fail("--screen must be at least 1x1 pixels");
+  if (std::string why = check_sim_options(o); !why.empty()) return fail(why);
 
   register_game_types();
   Log log;
@@ -70,13 +89,18 @@ SimResult run_sim(const SimOptions& o) {
   std::unique_ptr<Store> store;
   if (o.store_folder) {
     store = open_sqlite_store(*o.store_folder, log);
-    if (!store) return fail("cannot open a store in " + *o.store_folder);
   } else {
-    store = std::make_unique<MemoryStore>();
+    store = std::make_unique<MemoryStore>(&log);
   }
   std::string error;
-  for (auto& p : o.presets)
-    if (!apply_preset(*store, p, error)) return fail(error);
+  for (auto& p : o.presets) {
+    std::string key;
+    Store::Value value;
+    parse_preset(p, key, value, error);  // checked above
+    if (auto* i = std::get_if<int32_t>(&value)) store->set_int(key, *i);
+    else store->set_float(key, std::get<float>(value));
+  }
+  store->end_frame();
 
   std::vector<TimelineEvent> events;
   if (o.timeline && !load_timeline(*o.timeline, events, error)) return fail(error);
@@ -90,14 +114,18 @@ SimResult run_sim(const SimOptions& o) {
   uint64_t frames = static_cast<uint64_t>(std::llround(o.duration / o.dt));
   uint64_t frame = 0;
   std::optional<Bot> bot;
-  if (o.bot_seed) bot.emplace(*o.bot_seed);
+  if (o.bot_seed) bot.emplace(*o.bot_seed, o.bot_stays);
   world.input_poll = [&](Input&) {
     if (bot) bot->act(world);
     // Frame k covers times up to k * dt: events before its end apply now.
     timeline.poll(world, static_cast<double>(frame + 1) * o.dt);
   };
   // A quit request (the back key on the menu) ends the run like it ends the game.
-  for (frame = 0; frame < frames && !os(world).quit_requested(); ++frame) world.step(static_cast<float>(o.dt));
+  // A staying bot takes back a quit it caused, in its next input poll.
+  for (frame = 0; frame < frames && (!os(world).quit_requested() || (bot && bot->stays())); ++frame) {
+    world.step(static_cast<float>(o.dt));
+    if (o.after_frame) o.after_frame(world);
+  }
 
   result.dump = nlohmann::json::object();
   result.dump["scene"] = world.scenes().current();
@@ -109,6 +137,7 @@ SimResult run_sim(const SimOptions& o) {
   result.dump["materials"] = dump_materials(world);
   result.dump["ads"] = dump_ads(world);
   result.dump["os"] = dump_os(world);
+  if (bot) result.dump["bot"] = {{"stays", bot->stays()}, {"avoided", bot->avoided()}};
   result.dump["log"] = log.lines();
   return result;
 }

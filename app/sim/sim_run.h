@@ -2,6 +2,7 @@
 // The headless simulator: one scene, one store, one seed, one timeline, one dump.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/runtime/math.h"
 
 namespace pq {
+
+class World;
 
 struct SimOptions {
   std::string content = "content";
@@ -23,6 +26,9 @@ struct SimOptions {
   std::optional<std::string> timeline;
   bool echo_log = false;
   std::optional<uint64_t> bot_seed;  // a random player on top of the timeline
+  bool bot_stays = false;            // the random player keeps to the scene it started in
+  // For tests (no flag): called after every frame.
+  std::function<void(World&)> after_frame;
   vec2 screen{405.0f, 720.0f};       // pixels the UI is laid out on (a phone held upright)
 };
 
@@ -31,6 +37,13 @@ struct SimResult {
   std::string error;  // why it could not run
   nlohmann::json dump;
 };
+
+// Why the options cannot run (empty when they can): checked before anything
+// is loaded, so a bad flag never costs a run.
+std::string check_sim_options(const SimOptions& options);
+
+// Longest run, in frames (a day of play at 60 frames a second is 5.2 million).
+inline constexpr double kMaxSimFrames = 1e9;
 
 SimResult run_sim(const SimOptions& options);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -14,11 +15,28 @@ namespace pq {
 
 namespace {
 
+// A finite number only: "nan" and "inf" would stall or poison the run.
 bool parse_number(const std::string& s, double& out) {
   const char* b = s.data();
   const char* e = s.data() + s.size();
   auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e;
+  return ec == std::errc() && p == e && std::isfinite(out);
+}
+
+bool parse_float(const std::string& s, float& out) {
+  double d;
+  if (!parse_number(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool parse_int(const std::string& s, int32_t& out) {
+  double d;
+  if (!parse_number(s, d) || d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max() ||
+      d != std::floor(d))
+    return false;
+  out = static_cast<int32_t>(d);
+  return true;
 }
 
 struct OpName {
@@ -110,7 +128,8 @@ bool parse_timeline(const std::string& text, const std::string& file, std::vecto
     if (w.empty()) continue;
     TimelineEvent e;
     e.line = number;
-    if (!parse_number(w[0], e.time) || e.time < 0) return fail("expected a time in seconds, got \"" + w[0] + "\"");
+    if (!parse_number(w[0], e.time) || e.time < 0)
+      return fail("expected a finite time in seconds, got \"" + w[0] + "\"");
     if (w.size() < 3) return fail("expected: <time> <op> <name or numbers> ...");
     auto op = std::find_if(std::begin(kOps), std::end(kOps), [&](const OpName& o) { return w[1] == o.name; });
     if (op == std::end(kOps)) return fail("unknown op \"" + w[1] + "\"");
@@ -119,9 +138,8 @@ bool parse_timeline(const std::string& text, const std::string& file, std::vecto
     std::vector<double> n;
     switch (e.op) {
       case TimelineEvent::Op::Axis: {
-        double v;
-        if (w.size() != 4 || !parse_number(w[3], v)) return fail("expected: <time> axis <name> <value>");
-        e.value = static_cast<float>(v);
+        if (w.size() != 4 || !parse_float(w[3], e.value))
+          return fail("expected: <time> axis <name> <value> (a finite number)");
         break;
       }
       case TimelineEvent::Op::KeyPress:
@@ -141,6 +159,18 @@ bool parse_timeline(const std::string& text, const std::string& file, std::vecto
         e.component = w[3];
         e.method = w[4];
         if (w.size() == 6) e.arg = w[5];
+        // A number argument that cannot become the method's parameter is caught
+        // here, with its line, rather than mid-run.
+        if (const TypeInfo* type = types().find(e.component); type && e.arg) {
+          if (const MethodInfo* m = type->find_method(e.method)) {
+            int32_t i;
+            float f;
+            if (m->arg == ArgKind::Int && !parse_int(*e.arg, i))
+              return fail(e.component + "." + e.method + " takes a 32-bit integer, got \"" + *e.arg + "\"");
+            if (m->arg == ArgKind::Float && !parse_float(*e.arg, f))
+              return fail(e.component + "." + e.method + " takes a finite number, got \"" + *e.arg + "\"");
+          }
+        }
         break;
       case TimelineEvent::Op::Tap:
         if (w.size() != 3) return fail("expected: <time> tap <object path>");
@@ -191,24 +221,25 @@ bool load_timeline(const std::string& file, std::vector<TimelineEvent>& out, std
 namespace {
 
 bool convert_arg(World& world, ArgKind kind, const std::string& text, MethodArg& out, std::string& error) {
-  double number;
+  int32_t integer;
+  float number;
   switch (kind) {
     case ArgKind::None:
       error = "takes no argument";
       return false;
     case ArgKind::Int:
-      if (!parse_number(text, number) || number != static_cast<int32_t>(number)) {
-        error = "expected an integer argument";
+      if (!parse_int(text, integer)) {
+        error = "expected a 32-bit integer argument";
         return false;
       }
-      out = static_cast<int32_t>(number);
+      out = integer;
       return true;
     case ArgKind::Float:
-      if (!parse_number(text, number)) {
-        error = "expected a number argument";
+      if (!parse_float(text, number)) {
+        error = "expected a finite number argument";
         return false;
       }
-      out = static_cast<float>(number);
+      out = number;
       return true;
     case ArgKind::Text:
       out = text;

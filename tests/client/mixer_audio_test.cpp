@@ -12,6 +12,9 @@
 
 #include <unistd.h>
 
+#include "game/core/keys.h"
+#include "game/menus/main_menu.h"
+#include "platform/base/log.h"
 #include "test_world.h"
 
 namespace pq {
@@ -105,6 +108,43 @@ TEST(MixerAudioTest, VolumesStopsAndClipsWithoutAFile) {
   EXPECT_EQ(mixer.start({"Cat", "nofile", 1.0f, 1.0f, false, true, 0.0}), 0u);
   ASSERT_EQ(w.log.lines().size(), 1u);
   EXPECT_NE(w.log.lines()[0].find("\"nofile\""), std::string::npos);
+}
+
+// The menu's switches as a player uses them, heard through the mixer: the
+// music streams while "Music" reads 0 and stops at 1; the click plays only
+// while "Sound" reads 0.
+TEST(MixerAudioTest, TheMenuSwitchesDriveTheMixer) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Declared before the world, so the world and its sources go first.
+  Log mixer_log;
+  Content content(PQ_CONTENT_DIR);
+  ASSERT_TRUE(content.load(mixer_log));
+  MixerAudio mixer(content, mixer_log);
+  ASSERT_TRUE(mixer.open());
+  test::TestWorld w(PQ_CONTENT_DIR);
+  w.world->set_service<AudioBackend>(&mixer);
+  ASSERT_TRUE(w.world->scenes().load_now("MainMenu"));
+  w.frames(2);
+  EXPECT_NE(mixer.music_voice(), 0u);
+
+  w.store.set_int(keys::Music, 1);
+  w.frames(2);
+  EXPECT_EQ(mixer.music_voice(), 0u);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  w.store.set_int(keys::Music, 0);
+  w.frames(2);
+  EXPECT_NE(mixer.music_voice(), 0u);
+
+  MainMenu* menu = w.world->find_object_of_type<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  Mix_HaltChannel(-1);
+  w.store.set_int(keys::Sound, 1);
+  menu->ButtonClickSound();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  w.store.set_int(keys::Sound, 0);
+  menu->ButtonClickSound();
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_TRUE(mixer_log.lines().empty()) << mixer_log.lines().front();
 }
 
 }  // namespace

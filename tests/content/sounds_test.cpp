@@ -167,9 +167,9 @@ TEST(ShippedSoundsTest, LoopingSourcesPlayTheStreamedMusic) {
   EXPECT_GT(music_sources, 0);
 }
 
-// The files are the generator's: its samples, encoded again, decode to exactly
-// what the checked-in files decode to; assets.json holds its lengths; no file
-// is left over.
+// The files are the generator's, byte for byte (a file renamed by hand keeps
+// the old name's serial number and title); their samples are the generator's
+// samples; assets.json holds its lengths; no file is left over.
 TEST(ShippedSoundsTest, FilesAreWhatTheGeneratorMakes) {
   std::vector<sound::Sound> made = sound::make_sounds();
   fs::path root = PQ_CONTENT_DIR;
@@ -177,13 +177,16 @@ TEST(ShippedSoundsTest, FilesAreWhatTheGeneratorMakes) {
   for (const sound::Sound& s : made) {
     SCOPED_TRACE(s.name);
     files.insert(root / s.file());
+    std::vector<uint8_t> encoded = sound::encode_ogg(s), shipped_bytes = read_bytes(root / s.file());
     Decoded fresh, shipped;
     std::string error;
-    ASSERT_TRUE(sound::decode_ogg(sound::encode_ogg(s), fresh, error)) << error;
-    ASSERT_TRUE(sound::decode_ogg(read_bytes(root / s.file()), shipped, error)) << error;
+    ASSERT_TRUE(sound::decode_ogg(encoded, fresh, error)) << error;
+    ASSERT_TRUE(sound::decode_ogg(shipped_bytes, shipped, error)) << error;
     EXPECT_EQ(fresh.frames(), s.frames());
-    EXPECT_EQ(hash_samples(fresh.samples), hash_samples(shipped.samples))
-        << "regenerate with scripts/make-sounds.sh";
+    bool same_samples = hash_samples(fresh.samples) == hash_samples(shipped.samples);
+    EXPECT_TRUE(same_samples) << "other samples: regenerate with scripts/make-sounds.sh";
+    EXPECT_TRUE(encoded == shipped_bytes)
+        << (same_samples ? "same samples, other headers" : "other bytes") << ": regenerate with scripts/make-sounds.sh";
   }
   for (const auto& entry : fs::directory_iterator(root / "sounds"))
     EXPECT_TRUE(files.count(entry.path())) << entry.path() << " is not made by the generator";
@@ -238,10 +241,12 @@ TEST(SoundAssetsTest, UpdatesClipEntriesAndKeepsTheRest) {
   EXPECT_EQ(sound::update_assets(before, {meow, hiss}), after);
   EXPECT_EQ(sound::update_assets(after, {meow, hiss}), after);
   EXPECT_THROW(sound::update_assets("{ not json", {meow}), nlohmann::json::exception);
+  sound::Sound wall{"wall", 20, 1, std::vector<float>(5, 0.1f), false};
+  EXPECT_THROW(sound::update_assets(after, {wall}), std::runtime_error);
 }
 
-// Each creature kind cries with its own hurt sound and strikes with its own
-// attack sound, named after the kind so new creatures of a kind can share them.
+// Every creature has a hurt sound (and an attack sound where it strikes); each
+// kind has its own, named after the kind so new creatures of a kind share them.
 TEST(ShippedSoundsTest, EveryCreatureKindHasItsOwnHurtAndAttackSound) {
   const std::pair<const char*, const char*> kinds[] = {{"hen_chk", "hen"},       {"chick_chk", "chick"},
                                                        {"rabit_chk", "rabbit"},  {"rat_chk", "rat"},
@@ -255,19 +260,25 @@ TEST(ShippedSoundsTest, EveryCreatureKindHasItsOwnHurtAndAttackSound) {
     const nlohmann::json* health = component(so.object, "HealthBehaviour");
     const nlohmann::json* attack = component(so.object, "EnemyAttack");
     if (!health) continue;
+    // Every creature cries when hurt and strikes with a sound, whatever its kind.
+    std::string where = so.scene + ": " + so.object.value("name", "");
+    EXPECT_NE(content.assets().find(health->value("fields", none).value("HurtSound", "")), nullptr) << where;
+    if (attack) {
+      EXPECT_NE(content.assets().find(attack->value("fields", none).value("AttackSound", "")), nullptr) << where;
+    }
     for (const auto& [flag, kind] : kinds) {
       if (!health->value("fields", none).value(flag, false)) continue;
-      SCOPED_TRACE(so.scene + ": " + so.object.value("name", ""));
+      SCOPED_TRACE(where);
       seen.insert(kind);
       EXPECT_EQ(health->value("fields", none).value("HurtSound", ""), std::string(kind) + "_hurt");
       if (attack) {
-        EXPECT_EQ(attack->value("fields", none).value("AttackSound", ""), std::string(kind) + "_attack");
+        EXPECT_EQ(attack->value("fields", none).value("AttackSound", ""), std::string(kind) + "_strike");
       }
     }
   }
   EXPECT_EQ(seen.size(), std::size(kinds));
   for (const auto& [flag, kind] : kinds)
-    for (const char* what : {"_hurt", "_attack"}) {
+    for (const char* what : {"_hurt", "_strike"}) {
       const AssetEntry* clip = content.assets().find(std::string(kind) + what);
       ASSERT_NE(clip, nullptr) << kind << what;
       EXPECT_EQ(clip->kind, AssetKind::AudioClip);

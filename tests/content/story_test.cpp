@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/ui/button.h"
 #include "sim/sim_run.h"
+#include "dump_query.h"
 #include "test_world.h"
 
 namespace pq::test {
@@ -208,6 +213,45 @@ TEST(StoryTest, TimelinePlaysTheFirstFiveQuestsWithTheStickAndButtons) {
   bool gift_left = false;
   for (auto& obj : r.dump["objects"]) gift_left = gift_left || obj["path"] == "Cat/Gift" || obj["path"] == "World/Gift";
   EXPECT_FALSE(gift_left);  // delivered, and gone
+  EXPECT_EQ(r.dump["store"]["saving"], true);
+  EXPECT_EQ(dump_object(r.dump, "Canvas/SaveNotice/Text")["active"], false);
+}
+
+// The game started twice: the other one holds the store's lock for the whole
+// run. Play goes on from memory, nothing half-saved reaches the disk, and the
+// HUD tells the player.
+TEST(StoryTest, ALockedStoreShowsTheNoticeWhilePlayGoesOn) {
+  char tmpl[] = "/tmp/pawquest-story-XXXXXX";
+  std::filesystem::path dir = mkdtemp(tmpl);
+  Log quiet;
+  quiet.set_echo(false);
+  open_sqlite_store(dir, quiet)->set_int(keys::TotalMoney, 70);  // an earlier session's save
+  sqlite3* other = nullptr;
+  sqlite3_open((dir / kStoreFileName).c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  SimOptions o;
+  o.content = PQ_CONTENT_DIR;
+  o.scene = "MainScene";
+  o.duration = 9.0;  // the meat eaten and the hen killed
+  o.store_folder = dir.string();
+  o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/story_start.timeline";
+  SimResult r = run_sim(o);
+  ASSERT_EQ(r.exit_code, 0) << r.error;
+  EXPECT_EQ(r.dump["store"]["saving"], false);
+  EXPECT_EQ(r.dump["store"]["int"]["curr_quest"], 2);
+  EXPECT_EQ(r.dump["store"]["int"][keys::TotalMoney], 70);
+  EXPECT_EQ(dump_object(r.dump, "Canvas/SaveNotice/Text")["active"], true);
+  auto label = dump_fields(r.dump, "Canvas/SaveNotice/Text", "Label");
+  EXPECT_EQ(label["text"], "Progress is not being saved");
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  auto after = open_sqlite_store(dir, quiet);
+  EXPECT_EQ(after->get_int(keys::TotalMoney), 70);
+  EXPECT_FALSE(after->has(keys::curr_quest));
+  after.reset();
+  std::filesystem::remove_all(dir);
 }
 
 // After enough quests the mate and three kittens are out; they run after the

@@ -24,7 +24,7 @@ const std::map<std::string, Folders>& allowed() {
   static const std::map<std::string, Folders> table = [] {
     const Folders runtime{"platform/base", "platform/store", "platform/input", "platform/runtime"};
     const Folders physics = with(runtime, {"platform/physics"});
-    const Folders render = with(physics, {"platform/render"});
+    const Folders render = with(physics, {"platform/anim", "platform/render"});
     const Folders ui = with(render, {"platform/ui"});
     const Folders ads = with(ui, {"platform/ads"});
     const Folders services = with(ads, {"platform/nav", "platform/anim", "platform/audio", "platform/os"});
@@ -35,7 +35,7 @@ const std::map<std::string, Folders>& allowed() {
     t["platform/runtime"] = {"platform/base", "platform/store", "platform/input"};
     for (const char* f : {"platform/physics", "platform/anim", "platform/audio", "platform/os"}) t[f] = runtime;
     t["platform/nav"] = physics;
-    t["platform/render"] = physics;
+    t["platform/render"] = with(physics, {"platform/anim"});  // models drawn in their animated pose
     t["platform/ui"] = render;
     t["platform/ads"] = ui;
     t["platform/device"] = services;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "game/register_types.h"
 #include "sim/sim_run.h"
 #include "sim/timeline.h"
 
@@ -72,10 +75,21 @@ TEST(SimTest, BadInputsAreReportedNotCrashedOn) {
   };
   const Case cases[] = {
       {"0.5 jump Jump\n", "t:1: unknown op \"jump\""},
-      {"x axis Horizontal 1\n", "t:1: expected a time in seconds, got \"x\""},
-      {"\n1 axis Horizontal\n", "t:2: expected: <time> axis <name> <value>"},
+      {"x axis Horizontal 1\n", "t:1: expected a finite time in seconds, got \"x\""},
+      {"\n1 axis Horizontal\n", "t:2: expected: <time> axis <name> <value> (a finite number)"},
       {"1 key_press Banana\n", "t:1: unknown key \"Banana\""},
+      // A NaN time would block every later event; an infinite axis poisons the camera.
+      {"nan press Jump\n", "t:1: expected a finite time in seconds, got \"nan\""},
+      {"inf press Jump\n", "t:1: expected a finite time in seconds, got \"inf\""},
+      {"1e400 press Jump\n", "t:1: expected a finite time in seconds, got \"1e400\""},
+      {"1 axis \"Mouse X\" inf\n", "t:1: expected: <time> axis <name> <value> (a finite number)"},
+      {"1 axis \"Mouse X\" nan\n", "t:1: expected: <time> axis <name> <value> (a finite number)"},
+      {"1 axis \"Mouse X\" 1e300\n", "t:1: expected: <time> axis <name> <value> (a finite number)"},
+      {"# quest\n2 call Score StoreCounter Add 1e300\n",
+       "t:2: StoreCounter.Add takes a 32-bit integer, got \"1e300\""},
+      {"2 call Score StoreCounter Add 2.5\n", "t:1: StoreCounter.Add takes a 32-bit integer, got \"2.5\""},
   };
+  register_game_types();  // call arguments are checked against the method's parameter
   for (auto& c : cases) {
     std::vector<TimelineEvent> events;
     std::string error;
@@ -85,11 +99,52 @@ TEST(SimTest, BadInputsAreReportedNotCrashedOn) {
   SimOptions o = walk_options();
   o.presets = {"score=abc"};
   EXPECT_EQ(run_sim(o).exit_code, 2);
+  o.presets = {"currunt_exp__bar=nanf"};
+  EXPECT_EQ(run_sim(o).exit_code, 2);
   o.presets = {};
   o.scene = "Nope";
   SimResult r = run_sim(o);
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.error.find("unknown scene"), std::string::npos);
+}
+
+// Every flag is checked before the run: exit 2 with a message, at once.
+TEST(SimTest, BadFlagsExitTwoWithAMessageBeforeTheRun) {
+  std::string sim = std::string(PQ_SIM_BINARY) + " --content " + PQ_FIXTURES_DIR + " --scene Alpha ";
+  std::string out = testing::TempDir() + "pq_sim_flag_err.txt";
+  struct Case {
+    const char* flags;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--duration inf", "--duration must be a finite number"},
+      {"--duration nan", "--duration must be a finite number"},
+      {"--duration -1", "--duration must be a finite number"},
+      {"--dt 0", "--dt must be a finite number above 0"},
+      {"--dt nan", "--dt must be a finite number above 0"},
+      {"--dt 1e-300 --duration 10", "more than 10^9 frames"},
+      {"--dt abc", "--dt"},
+      {"--seed -1", "--seed -1: expected a whole number"},
+      {"--seed 99999999999999999999999", "--seed 99999999999999999999999: expected a whole number"},
+      {"--bot -3", "--bot -3: expected a whole number"},
+      {"--stay", "--stay needs --bot"},
+      {"--no-such-flag", "no-such-flag"},
+      {"--dump /no/such/folder/d.json", "--dump /no/such/folder/d.json: cannot be written"},
+      {"--timeline /tmp", "--timeline /tmp: not a readable file"},
+      {"--set score=1e400f", "--set score=1e400f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    std::string cmd = sim + c.flags + " > /dev/null 2> " + out;
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::string err = read_file(out);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+  // A huge frame time runs (the fixed steps per frame are capped) and returns.
+  std::string cmd = sim + "--dt 3600 --duration 7200 > /dev/null 2> " + out;
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(out);
 }
 
 }  // namespace

@@ -252,7 +252,7 @@ Track hen_hurt() {
 }
 
 // Two pecks, then a cluck.
-Track hen_attack() {
+Track hen_strike() {
   Track t = clip(0.34);
   peck(t, 0.0, 1800.0f, 1.0f, 141);
   peck(t, 0.12, 1700.0f, 0.9f, 142);
@@ -276,7 +276,7 @@ Track chick_hurt() {
   return t;
 }
 
-Track chick_attack() {
+Track chick_strike() {
   Track t = clip(0.2);
   peck(t, 0.0, 2600.0f, 0.8f, 151);
   peep(t, 0.07, 0.08, glide(3800.0f, 3300.0f, 0.08f), [](float s) { return 0.7f * ramp(s, 0.008f, 0.03f, 0.08f); });
@@ -299,7 +299,7 @@ Track rabbit_hurt() {
 }
 
 // Two hind-foot thumps on the ground.
-Track rabbit_attack() {
+Track rabbit_strike() {
   Track t = clip(0.34);
   for (int i = 0; i < 2; ++i) {
     sweep(t, 0.16 * i, 0.16, glide(110.0f, 45.0f, 0.1f), [](float s) { return perc(s, 0.002f, 0.05f); });
@@ -316,7 +316,7 @@ Track rat_hurt() {
 }
 
 // Chattering teeth, a squeak and a nip.
-Track rat_attack() {
+Track rat_strike() {
   Track t = clip(0.38);
   for (int i = 0; i < 8; ++i)
     noise_band(t, 0.035 * i, 0.02, level(4000.0f), 4.0f,
@@ -338,7 +338,7 @@ Track spider_hurt() {
 }
 
 // A rising hiss, then the fangs' clack.
-Track spider_attack() {
+Track spider_strike() {
   Track t = clip(0.4);
   noise_band(t, 0.0, 0.26, glide(3000.0f, 7000.0f, 0.25f), 1.0f,
              [](float s) { return 1.2f * ramp(s, 0.2f, 0.03f, 0.26f); }, 201);
@@ -366,7 +366,7 @@ Track wolf_hurt() {
 }
 
 // A snarl with bared teeth, then the jaws.
-Track wolf_attack() {
+Track wolf_strike() {
   Track t = clip(0.6);
   growl_into(t, 0.0, 0.4f, 110.0f, 1.5f, 221);
   snap(t, 0.38, 1.0f, 223);
@@ -394,17 +394,17 @@ constexpr Recipe kRecipes[] = {
     {"pickup", pickup},
     {"growl", growl},
     {"hen_hurt", hen_hurt, kVoicePeak},
-    {"hen_attack", hen_attack},
+    {"hen_strike", hen_strike},
     {"chick_hurt", chick_hurt, kCryPeak},
-    {"chick_attack", chick_attack},
+    {"chick_strike", chick_strike},
     {"rabbit_hurt", rabbit_hurt, kVoicePeak},
-    {"rabbit_attack", rabbit_attack},
+    {"rabbit_strike", rabbit_strike},
     {"rat_hurt", rat_hurt, kCryPeak},
-    {"rat_attack", rat_attack},
+    {"rat_strike", rat_strike},
     {"spider_hurt", spider_hurt},
-    {"spider_attack", spider_attack},
+    {"spider_strike", spider_strike},
     {"wolf_hurt", wolf_hurt, kVoicePeak},
-    {"wolf_attack", wolf_attack},
+    {"wolf_strike", wolf_strike},
 };
 
 }  // namespace

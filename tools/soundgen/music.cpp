@@ -193,10 +193,15 @@ Sound make_music() {
   Sound music{"music", kMusicRate, 2, {}, true};
   music.samples.resize(2 * left.size());
   float loudest = 0.0f;
-  for (size_t i = 0; i < left.size(); ++i) {
+  // Echoes of the lead, a dotted eighth apart, bouncing between the sides;
+  // read around the loop, so the first bar hears the last one's echoes.
+  size_t n = left.size();
+  size_t gap = static_cast<size_t>(0.75 * kBeat * kMusicRate);
+  auto echo = [&](size_t i, size_t taps) { return lead.s[(i + n - (taps * gap) % n) % n]; };
+  for (size_t i = 0; i < n; ++i) {
     // The lead a little left of centre, bass and drums in the middle.
-    float l = left.s[i] + 0.6f * lead.s[i] + 0.5f * mid.s[i];
-    float r = right.s[i] + 0.4f * lead.s[i] + 0.5f * mid.s[i];
+    float l = left.s[i] + 0.6f * lead.s[i] + 0.5f * mid.s[i] + 0.1f * echo(i, 2);
+    float r = right.s[i] + 0.4f * lead.s[i] + 0.5f * mid.s[i] + 0.18f * echo(i, 1) + 0.05f * echo(i, 3);
     music.samples[2 * i] = l;
     music.samples[2 * i + 1] = r;
     loudest = std::fmax(loudest, std::fmax(std::fabs(l), std::fabs(r)));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace pq::sound {
 
@@ -23,9 +24,15 @@ std::string update_assets(const std::string& assets_json, const std::vector<Soun
     auto entry = assets.end();
     auto last_clip = assets.end();
     for (auto it = assets.begin(); it != assets.end(); ++it) {
-      if (!it->is_object() || it->value("kind", "") != "audio_clip") continue;
-      last_clip = it;
-      if (it->value("name", "") == sound.name) entry = it;
+      if (!it->is_object()) continue;
+      bool clip = it->value("kind", "") == "audio_clip";
+      if (clip) last_clip = it;
+      if (it->value("name", "") != sound.name) continue;
+      // Names are shared by every kind of asset; a second entry would break the registry.
+      if (!clip)
+        throw std::runtime_error("\"" + sound.name + "\" already names an asset of kind " +
+                                 it->value("kind", "") + "; rename one of them");
+      entry = it;
     }
     if (entry == assets.end()) {
       nlohmann::ordered_json made = {{"name", sound.name}, {"kind", "audio_clip"}};

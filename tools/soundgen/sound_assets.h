@@ -36,7 +36,8 @@ double asset_length(const Sound& sound);
 // `assets_json` (the text of content/assets.json) with every sound's entry
 // given its "length", "file" and, for music, "stream"; a sound without an
 // entry gets one after the last audio clip. Other entries are kept as they
-// are. Throws nlohmann::json::exception on text that is not JSON.
+// are. Throws nlohmann::json::exception on text that is not JSON, and
+// std::runtime_error when another kind of asset already has a sound's name.
 std::string update_assets(const std::string& assets_json, const std::vector<Sound>& sounds);
 
 }  // namespace pq::sound

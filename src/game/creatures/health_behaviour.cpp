@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/core/keys.h"
+#include "game/core/respawn.h"
 #include "game/creatures/creature_model.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
@@ -54,15 +55,7 @@ void HealthBehaviour::die() {
 
   gm->EnemyDeathBody = world().instantiate(*body, object().position(), object().rotation());
 
-  if (no_of_position.empty()) {
-    log_config_error(*this, "no_of_position is empty; no respawn");
-  } else {
-    Currunt_pos = world().random().range(0, static_cast<int>(no_of_position.size()));
-    if (GameObject* spot = no_of_position[static_cast<size_t>(Currunt_pos)].get())
-      world().instantiate(object(), spot->position(), spot->rotation());
-    else
-      log_config_error(*this, "no_of_position entry " + std::to_string(Currunt_pos) + " is not set; no respawn");
-  }
+  copy_to_random_spot(*this, no_of_position, Currunt_pos, "no_of_position");
 
   Store& store = world().store();
   store.set_float(keys::currunt_exp__bar, store.get_float(keys::currunt_exp__bar) + kStoredExp);

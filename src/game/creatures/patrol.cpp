@@ -17,7 +17,10 @@ void Patrol::update() {
   if (!a || !a->has_destination) return go_to_next_point();
   vec3 to_goal = a->destination - object().position();
   to_goal.y = 0.0f;
-  if (glm::length(to_goal) < kReached) go_to_next_point();
+  // A point off the nav mesh is never within reach: the end of the path to
+  // it counts as arriving, or the guard would stand there for good.
+  const bool at_path_end = a->has_path_to_destination() && a->remaining_distance < kReached;
+  if (glm::length(to_goal) < kReached || at_path_end) go_to_next_point();
 }
 
 void Patrol::go_to_next_point() {

@@ -1,8 +1,8 @@
 #include "game/interactions/coins.h"
 
 #include "game/core/keys.h"
+#include "game/core/respawn.h"
 #include "game/interactions/hub_access.h"
-#include "game/interactions/respawn.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
 #include "platform/physics/rigid_body.h"
@@ -25,14 +25,12 @@ void coins::on_trigger_enter(GameObject& other) {
   if (!other.compare_tag("Player")) return;
   GameManager* gm = live_hub(*this);
   if (!gm) return;
-  if (sound_on(*this) && !play_source(*this, gm->coin.get(), "GameManager.coin")) return;
+  // The sound is display: without it the coin is still collected.
+  if (sound_on(*this)) play_source(*this, gm->coin.get(), "GameManager.coin");
   gm->T_Score += kValue;
   world().store().set_int(keys::TotalMoney, gm->T_Score);
-  QuestGame* quest = hub_quest(*this, *gm);
-  if (!quest) return;
-  quest->RemaningFood(food_code::coin);
-  respawn_at_random_spot(*this, gm->coin_no_of_position, gm->coin_Currunt_pos,
-                         "GameManager.coin_no_of_position");
+  if (QuestGame* quest = hub_quest(*this, *gm)) quest->RemaningFood(food_code::coin);
+  respawn_pickup(*this, gm->coin_no_of_position, gm->coin_Currunt_pos, "GameManager.coin_no_of_position");
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "game/interactions/gift.h"
 #include "game/interactions/hub_access.h"
+#include "game/player/cat_model.h"
 #include "game/player/player_input_controller.h"
 #include "game/quest/quest_game.h"
 #include "game/quest/trigger_script.h"
@@ -110,8 +111,7 @@ bool DirectionCheckpoint::play_action() {
     log_config_error(*this, "the cat's model has no ClipPlayer");
     return false;
   }
-  clips->play(name);
-  if (ClipState* s = clips->state(name)) s->layer = kClipLayer;
+  play_on_layer(*clips, name, kClipLayer);
   return true;
 }
 

@@ -23,10 +23,18 @@ GameObject* FoodFamily::current_item(GameManager& gm) {
   return gm.EnemyDeathBody.get();
 }
 
+// Pick hangs the item beside the pick point on the cat's model.
+bool FoodFamily::carried(GameManager& gm, const GameObject& item) {
+  GameObject* carry = gm.pickpoint.get();
+  return carry && carry->parent() && item.parent() == carry->parent();
+}
+
 void FoodFamily::on_trigger_stay(GameObject& other) {
   if (!other.compare_tag("Player")) return;
   GameManager* gm = manager();
   if (!gm) return;
+  // A carried item overlaps the cat that carries it: that is no visit.
+  if (carried(*gm, object())) return;
   if (!show_button(*this, eat_button(*gm), true, "eat_btn")) return;
   if (!show_button(*this, gm->pick_btn.get(), true, "GameManager.pick_btn")) return;
   gm->EnemyDeathBody = ObjectRef(&object());
@@ -158,8 +166,11 @@ Routine pick_drop_eat::justwait() {
   // Gone or deactivated remains never get here: the routine ends with them.
   GameManager* gm = manager();
   if (!gm) co_return;
-  // Whatever is current now, not necessarily these remains.
-  if (GameObject* item = gm->EnemyDeathBody.get()) item->set_active(false);
+  // Whatever is current now, not necessarily these remains; a carried item
+  // stays with the cat, and so do its buttons.
+  GameObject* item = gm->EnemyDeathBody.get();
+  if (item && carried(*gm, *item)) co_return;
+  if (item) item->set_active(false);
   show_button(*this, gm->eat_btn.get(), false, "GameManager.eat_btn");
   show_button(*this, gm->pick_btn.get(), false, "GameManager.pick_btn");
   show_button(*this, gm->drop_btn.get(), false, "GameManager.drop_btn");

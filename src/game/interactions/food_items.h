@@ -8,7 +8,9 @@
 //     scene places, each with its own eat button and a meal report.
 //   pick_drop_eat: a creature's remains; they use the manager's eat button,
 //     report no meal, and deactivate the current item 41 s after appearing
-//     unless picked or eaten first.
+//     unless picked or eaten first (a carried current item is left alone).
+//
+// A carried item does not report the cat that carries it.
 
 #include <vector>
 
@@ -50,6 +52,8 @@ class FoodFamily : public Component {
         .method("Drop", static_cast<void (T::*)()>(&FoodFamily::Drop))
         .method("ShowGameGUI", static_cast<void (T::*)()>(&FoodFamily::ShowGameGUI));
   }
+
+  static bool carried(GameManager& gm, const GameObject& item);
 
  private:
   GameObject* current_item(GameManager& gm);

@@ -1,7 +1,7 @@
 #include "game/interactions/incremnet_objects.h"
 
+#include "game/core/respawn.h"
 #include "game/interactions/hub_access.h"
-#include "game/interactions/respawn.h"
 #include "game/player/player_health_behaviour.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
@@ -22,14 +22,9 @@ void incremnet_objects::on_trigger_enter(GameObject& other) {
 void incremnet_objects::collect_health() {
   GameManager* gm = live_hub(*this);
   if (!gm) return;
-  QuestGame* quest = hub_quest(*this, *gm);
-  if (!quest) return;
-  quest->RemaningFood(food_code::milk);
-  if (sound_on(*this) && !play_source(*this, gm->health_pick.get(), "GameManager.health_pick"))
-    return;
-  // Without a spot the pickup stays where it is (and heals nothing), rather
-  // than vanishing for good.
-  if (!respawn_at_random_spot(*this, no_of_position, Currunt_pos, "no_of_position")) return;
+  if (QuestGame* quest = hub_quest(*this, *gm)) quest->RemaningFood(food_code::milk);
+  if (sound_on(*this)) play_source(*this, gm->health_pick.get(), "GameManager.health_pick");
+  respawn_pickup(*this, no_of_position, Currunt_pos, "no_of_position");
   PlayerHealthBehaviour* cat = cat_health(*this, *gm);
   if (cat && cat->health < cat->MaxHealth) cat->health += kHeal;  // may pass MaxHealth
 }

@@ -17,6 +17,13 @@ ClipPlayer* model_clip_player(const Component& owner, GameObject* model) {
   return p;
 }
 
+void play_on_layer(ClipPlayer& player, const std::string& name, int32_t layer) {
+  ClipState* s = player.state(name);
+  if (!s) return;
+  s->layer = layer;
+  player.play(name);
+}
+
 void play_action_clip(const Component& owner, GameObject* model, bool animator_mode,
                       const AnimationClipRef& clip) {
   if (!clip) return;
@@ -25,8 +32,7 @@ void play_action_clip(const Component& owner, GameObject* model, bool animator_m
     return;
   }
   if (ClipPlayer* p = model_clip_player(owner, model)) {
-    p->play(clip.name);
-    if (ClipState* s = p->state(clip.name)) s->layer = 1;
+    play_on_layer(*p, clip.name, 1);
   }
 }
 

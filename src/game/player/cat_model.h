@@ -15,6 +15,10 @@ Animator* model_animator(const Component& owner, GameObject* model);
 // The clip player on `model`; null (logged once for `owner`) when absent.
 ClipPlayer* model_clip_player(const Component& owner, GameObject* model);
 
+// Plays clip `name` on `layer`. The layer is set first: playing stops the
+// other clips of its layer, so a clip still on layer 0 would halt the walk.
+void play_on_layer(ClipPlayer& player, const std::string& name, int32_t layer);
+
 // Plays an action clip over the locomotion: animator mode plays the state
 // bearing the clip's name; clip-player mode plays the clip and puts its
 // state on layer 1. An empty clip does nothing.

@@ -18,8 +18,7 @@ void PlayerController::update() {
   if (auto* anim = object().get_component<PlayerAnimationC>()) {
     GameObject* model = anim->mainModel.get();
     if (ClipPlayer* p = model ? model->get_component<ClipPlayer>() : nullptr) {
-      p->play(anim->jump.name);
-      if (ClipState* s = p->state(anim->jump.name)) s->layer = 1;
+      play_on_layer(*p, anim->jump.name, 1);
     }
   }
   gm->invoke("ShowGameGUI", kMealSeconds);

@@ -63,7 +63,12 @@ std::optional<AdConfig> parse_ad_config(const Json& doc, std::string& error) {
 std::optional<AdConfig> load_ad_config(const std::filesystem::path& file, std::string& error) {
   auto doc = Content::read_json(file, error);
   if (!doc) return std::nullopt;
-  auto config = parse_ad_config(*doc, error);
+  std::optional<AdConfig> config;
+  try {
+    config = parse_ad_config(*doc, error);
+  } catch (const nlohmann::json::exception& e) {
+    error = std::string("/: ") + e.what();
+  }
   if (!config) error = file.string() + ": " + error;
   return config;
 }

@@ -28,7 +28,7 @@ std::optional<Key> key_from_name(std::string_view name) {
 bool Input::gated(std::string_view name) const {
   auto it = controls_.find(name);
   if (it == controls_.end()) return false;
-  return !it->second.shown();
+  return it->second.hidden_polls >= kHiddenPolls;
 }
 
 float Input::axis(std::string_view name) const {
@@ -83,6 +83,7 @@ static void advance(Map& states) {
 void Input::new_frame() {
   advance(buttons_);
   advance(keys_);
+  for (auto& [name, c] : controls_) c.hidden_polls = c.shown() ? 0 : c.hidden_polls + 1;
 }
 
 void Input::set_axis(std::string_view name, float value) { axes_[std::string(name)] = value; }

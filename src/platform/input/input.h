@@ -3,9 +3,11 @@
 // device layer) write; the game reads. "Pressed" and "released" hold for the
 // one frame in which they happened.
 //
-// A name can be bound to an on-screen control object: while that object is
-// not active, the name reads neutral whatever drives it, so hiding the
-// joystick really stops the cat.
+// A name can be bound to an on-screen control: once the control has been
+// hidden at two input polls in a row, the name reads neutral whatever drives
+// it, so hiding the joystick really stops the cat. Whether it is shown is
+// read at each poll, so a control hidden and shown again within one frame
+// (a blink of a thousandth of a second) keeps its reading throughout.
 
 #include <functional>
 #include <map>
@@ -33,8 +35,8 @@ class Input {
   bool key_up(Key key) const;
 
   // --- writing (sources) ---------------------------------------------------
-  // Starts a frame: forgets last frame's presses and releases and applies
-  // taps from last frame.
+  // Starts a frame (the poll): forgets last frame's presses and releases,
+  // applies taps from last frame and reads whether each control is shown.
   void new_frame();
   void set_axis(std::string_view name, float value);
   void press(std::string_view name);    // down now, held until release
@@ -45,6 +47,9 @@ class Input {
   void tap_key(Key key);
 
   // --- on-screen controls --------------------------------------------------
+  // Hidden at this many polls in a row, a control reads neutral (and a touch
+  // control lets its finger go).
+  static constexpr int kHiddenPolls = 2;
   // `control` identifies the binding; `shown` tells whether it is on screen.
   void bind_control(std::string_view name, const void* control, std::function<bool()> shown);
   void unbind_control(std::string_view name, const void* control);
@@ -64,6 +69,7 @@ class Input {
   struct Control {
     const void* owner = nullptr;
     std::function<bool()> shown;
+    int hidden_polls = 0;  // polls in a row at which it was hidden
   };
   std::map<std::string, Control, std::less<>> controls_;
 };

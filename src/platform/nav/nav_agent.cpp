@@ -26,6 +26,10 @@ void NavAgent::reset_path() {
   current_speed_ = 0.0f;
 }
 
+bool NavAgent::has_path_to_destination() const {
+  return has_destination && !corners_.empty() && planned_for_ == destination;
+}
+
 void NavAgent::on_disable() {
   velocity = vec3(0.0f);
   current_speed_ = 0.0f;

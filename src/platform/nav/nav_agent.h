@@ -32,6 +32,10 @@ class NavAgent : public Component {
   // Forgets the destination and stops.
   void reset_path();
   bool has_path() const { return !corners_.empty(); }
+  // A path is planned for the current destination (`remaining_distance` is
+  // then along it; the path ends at the nearest reachable point, also for a
+  // destination off the mesh).
+  bool has_path_to_destination() const;
 
   void update() override;
   void on_disable() override;

@@ -31,6 +31,8 @@ class Os {
   void quit();
 
   bool quit_requested() const { return quit_requested_; }
+  // The simulator's staying bot takes back a quit it caused.
+  void withdraw_quit() { quit_requested_ = false; }
   const std::vector<std::string>& opened_links() const { return opened_links_; }
 
  protected:

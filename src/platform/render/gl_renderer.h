@@ -1,20 +1,35 @@
 #pragma once
-// The client's 3D view on OpenGL ES 3.0 (client build only): the scene mesh
-// (scene_mesh.h) seen from the camera on screen, lit by the scene's lights,
-// over a ground grid. A GL context must be current for every call.
+// The client's 3D view on OpenGL ES 3.0 (client build only): every shown
+// MeshRenderer as its model (gl_models.h), skinned on the GPU in the pose its
+// clip player and animator give (animated_pose.h), or as a stand-in shape
+// (scene_mesh.h) when its mesh asset has no model; lit by the scene's lights,
+// shadowed from the first directional light that casts shadows, seen from
+// the camera on screen. A GL context must be current for every call.
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/render/scene_mesh.h"
 
 namespace pq {
 
+class GlModels;
 class Log;
 class World;
+struct GlPrimitive;
+
+// What one frame drew, for the status line and the benchmark.
+struct RenderStats {
+  int draw_calls = 0;
+  int64_t triangles = 0;
+};
 
 class GlRenderer {
  public:
-  GlRenderer() = default;
+  GlRenderer();
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -28,14 +43,53 @@ class GlRenderer {
   // view over the origin (logged once).
   void draw(World& world, int width, int height);
 
+  // Colliders, triggers, character controllers and the ground grid over the
+  // view (F4).
+  void set_debug_view(bool on) { debug_view_ = on; }
+  bool debug_view() const { return debug_view_; }
+
+  const RenderStats& stats() const { return stats_; }
+
+  // Sprites the layers above add to each frame (the client passes the
+  // world-space canvases).
+  using SpriteSource = std::function<void(World&, std::vector<SceneSprite>&)>;
+  void set_more_sprites(SpriteSource source) { more_sprites_ = std::move(source); }
+
+  // Vertices of the streamed lists: world space, colour, texture coordinates.
+  struct Vertex {
+    vec3 position;
+    vec3 normal;
+    vec4 color;
+    vec2 uv;
+  };
+  struct Batch {
+    uint32_t texture = 0;
+    int first = 0;
+    int count = 0;
+  };
+  struct SkinnedDraw;
+
  private:
-  void upload_and_draw(const std::vector<SceneVertex>& vertices, uint32_t mode);
+  void draw_stream(uint32_t mode, int first, int count);
+  void draw_models(uint32_t program, bool shadow_pass);
 
   uint32_t program_ = 0;
+  uint32_t depth_program_ = 0;
   uint32_t vao_ = 0;
   uint32_t vbo_ = 0;
+  uint32_t white_ = 0;
+  uint32_t dot_ = 0;
+  uint32_t shadow_map_ = 0;
+  uint32_t shadow_fbo_ = 0;
+  std::unique_ptr<GlModels> models_;
   SceneMesh mesh_;
-  std::vector<SceneVertex> grid_;
+  SpriteSource more_sprites_;
+  std::vector<Vertex> grid_;
+  std::vector<Vertex> stream_;
+  std::vector<Batch> batches_;
+  std::vector<SkinnedDraw> skinned_;
+  RenderStats stats_;
+  bool debug_view_ = false;
 };
 
 }  // namespace pq

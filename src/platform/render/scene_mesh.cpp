@@ -1,5 +1,6 @@
 #include "platform/render/scene_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -18,9 +19,10 @@ namespace {
 constexpr int kRings = 12;  // per half of a sphere or capsule
 constexpr int kSegments = 20;
 
-const vec4 kStaticColor{0.62f, 0.60f, 0.55f, 1.0f};
-const vec4 kBodyColor{0.90f, 0.55f, 0.20f, 1.0f};
-const vec4 kControllerColor{0.35f, 0.70f, 0.40f, 1.0f};
+// Debug view: see-through, so the models inside still show.
+const vec4 kStaticColor{0.62f, 0.60f, 0.55f, 0.45f};
+const vec4 kBodyColor{0.90f, 0.55f, 0.20f, 0.45f};
+const vec4 kControllerColor{0.35f, 0.70f, 0.40f, 0.45f};
 const vec4 kTriggerColor{1.0f, 0.85f, 0.20f, 0.30f};
 const vec4 kParticleColor{1.0f, 0.95f, 0.60f, 1.0f};
 
@@ -104,16 +106,20 @@ bool mesh_hidden(const GameObject& o) {
   return toggle && toggle->enabled() && !toggle->visible;
 }
 
-void particles(const ParticleEffect& effect, std::vector<SceneVertex>& out) {
-  // A small ring of rising sparks: enough to see that it plays.
+void particles(const ParticleEffect& effect, std::vector<SceneSprite>& out) {
+  // A ring of sparks rising round the object, shrinking and fading as they go.
   vec3 origin = effect.object().position();
-  for (int i = 0; i < 8; ++i) {
-    float phase = std::fmod(effect.time * 0.8f + static_cast<float>(i) / 8.0f, 1.0f);
-    float angle = glm::two_pi<float>() * static_cast<float>(i) / 8.0f + effect.time;
-    ShapePart spark;
-    spark.center = origin + vec3(std::cos(angle) * 0.6f, phase * 1.5f, std::sin(angle) * 0.6f);
-    spark.half_extents = vec3(0.06f * (1.0f - phase) + 0.02f);
-    box(spark, kParticleColor, out);
+  constexpr int kSparks = 16;
+  for (int i = 0; i < kSparks; ++i) {
+    float phase = std::fmod(effect.time * 0.8f + static_cast<float>(i) / kSparks, 1.0f);
+    float angle = glm::two_pi<float>() * static_cast<float>(i) * 5.0f / kSparks + effect.time;
+    float radius = 0.35f + 0.3f * phase;
+    SceneSprite spark;
+    spark.center = origin + vec3(std::cos(angle) * radius, 0.1f + phase * 1.6f, std::sin(angle) * radius);
+    spark.size = vec2(0.22f * (1.0f - phase) + 0.06f);
+    spark.color = vec4(vec3(kParticleColor), 1.0f - phase * phase);
+    spark.round = true;
+    out.push_back(spark);
   }
 }
 
@@ -135,42 +141,38 @@ void append_shape(const ShapePart& part, vec4 color, std::vector<SceneVertex>& o
     round(part, color, out);
 }
 
-// Colliders and controllers stand in for objects that have no visible mesh of
-// their own (or, for a controller, in their model children).
-bool shows_mesh(const GameObject& o, bool with_children) {
-  if (auto* r = o.get_component<MeshRenderer>(); r && r->visible() && !mesh_hidden(o)) return true;
-  if (with_children)
-    for (auto* k : o.children())
-      if (k->active_in_hierarchy() && shows_mesh(*k, true)) return true;
-  return false;
+bool renderer_shown(const MeshRenderer& renderer) {
+  return renderer.visible() && !mesh_hidden(renderer.object());
 }
 
-void build_scene_mesh(World& world, SceneMesh& out) {
+void build_scene_mesh(World& world, SceneMesh& out, const SceneMeshOptions& options) {
   out.clear();
   for (MeshRenderer* r : world.find_objects_of_type<MeshRenderer>()) {
-    if (!r->visible() || mesh_hidden(r->object())) continue;
+    if (!renderer_shown(*r) || (options.drawn_elsewhere && options.drawn_elsewhere(*r))) continue;
     GameObject& o = r->object();
     ShapePart part = scaled(mesh_stand_in(r->mesh.name), world_scale(o));
     append_shape(place(part, o.position(), o.rotation()), renderer_color(*r), out.opaque);
   }
+  for (ParticleEffect* p : world.find_objects_of_type<ParticleEffect>())
+    if (p->enabled() && p->is_playing()) particles(*p, out.sprites);
+  if (options.more_sprites) options.more_sprites(out.sprites);
+  if (!options.debug) return;
   for (Collider* c : world.find_objects_of_type<Collider>()) {
-    if (!c->enabled() || (!c->is_trigger && shows_mesh(c->object(), false))) continue;
+    if (!c->enabled()) continue;
     vec4 color = c->is_trigger                            ? kTriggerColor
                  : c->object().get_component<RigidBody>() ? kBodyColor
                                                           : kStaticColor;
-    append_shape(c->world_shape(), color, c->is_trigger ? out.translucent : out.opaque);
+    append_shape(c->world_shape(), color, out.debug);
   }
   for (CharacterController* cc : world.find_objects_of_type<CharacterController>()) {
-    if (!cc->enabled() || shows_mesh(cc->object(), true)) continue;
+    if (!cc->enabled()) continue;
     ShapePart part;
     part.kind = ShapePart::Kind::Capsule;
     part.center = cc->object().position() + cc->center;
     part.radius = cc->radius;
     part.half_segment = std::max(0.0f, cc->height * 0.5f - cc->radius);
-    append_shape(part, kControllerColor, out.opaque);
+    append_shape(part, kControllerColor, out.debug);
   }
-  for (ParticleEffect* p : world.find_objects_of_type<ParticleEffect>())
-    if (p->enabled() && p->is_playing()) particles(*p, out.opaque);
 }
 
 }  // namespace pq

@@ -28,7 +28,34 @@ std::optional<AssetKind> asset_kind_from_name(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<ModelPart> model_part(const AssetEntry& entry, std::string& problem) {
+  const char* key = entry.kind == AssetKind::Mesh      ? "node"
+                    : entry.kind == AssetKind::Texture ? "image"
+                                                       : nullptr;
+  if (!key) {
+    problem = "asset \"" + entry.name + "\" is a " + std::string(asset_kind_name(entry.kind)) +
+              ", not a mesh or texture";
+    return std::nullopt;
+  }
+  for (const char* field : {"file", key}) {
+    auto it = entry.data.find(field);
+    if (it == entry.data.end() || !it->is_string() || it->get<std::string>().empty()) {
+      problem = "asset \"" + entry.name + "\": \"" + field + "\" expected a non-empty text";
+      return std::nullopt;
+    }
+  }
+  return ModelPart{entry.data["file"].get<std::string>(), entry.data[key].get<std::string>()};
+}
+
 std::optional<std::string> AssetRegistry::load(const nlohmann::json& doc) {
+  try {
+    return load_checked(doc);
+  } catch (const nlohmann::json::exception& e) {
+    return std::string("/: ") + e.what();
+  }
+}
+
+std::optional<std::string> AssetRegistry::load_checked(const nlohmann::json& doc) {
   if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array())
     return std::string("/: expected an object with an \"assets\" array");
   std::map<std::string, AssetEntry, std::less<>> loaded;

@@ -40,6 +40,18 @@ struct AssetEntry {
   nlohmann::json data;  // everything but name and kind, for the service that loads it
 };
 
+// Where a mesh or texture asset's data lives: a named node (meshes) or image
+// (textures) of a glTF binary, `file` relative to the content folder. Only the
+// client reads the file; headless runs never do.
+struct ModelPart {
+  std::string file;
+  std::string name;
+};
+
+// The part a mesh entry ("file", "node") or texture entry ("file", "image")
+// names; nullopt with `problem` set when the entry lacks them.
+std::optional<ModelPart> model_part(const AssetEntry& entry, std::string& problem);
+
 class AssetRegistry {
  public:
   // Reads a registry document; on failure returns the problem and keeps nothing.
@@ -50,6 +62,7 @@ class AssetRegistry {
   const std::map<std::string, AssetEntry, std::less<>>& entries() const { return entries_; }
 
  private:
+  std::optional<std::string> load_checked(const nlohmann::json& doc);
   std::map<std::string, AssetEntry, std::less<>> entries_;
 };
 

@@ -69,20 +69,34 @@ std::optional<nlohmann::json> Content::read_json(const std::filesystem::path& fi
   }
   std::stringstream buf;
   buf << in.rdbuf();
-  auto doc = nlohmann::json::parse(buf.str(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    // Parse again with exceptions only to get the position of the problem.
-    try {
-      auto thrown = nlohmann::json::parse(buf.str());
-      (void)thrown;
-    } catch (const nlohmann::json::parse_error& e) {
-      error = file.string() + ": /: not valid JSON (" + e.what() + ")";
-      return std::nullopt;
+  return parse_json(buf.str(), file.string(), error);
+}
+
+std::optional<nlohmann::json> Content::parse_json(std::string_view text, const std::string& file, std::string& error) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (in_string) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') in_string = false;
+    } else if (ch == '"') {
+      in_string = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > kMaxJsonDepth) {
+        error = file + ": /: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+      }
+    } else if (ch == ']' || ch == '}') {
+      --depth;
     }
-    error = file.string() + ": /: not valid JSON";
+  }
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    error = file + ": /: not valid JSON (" + e.what() + ")";
     return std::nullopt;
   }
-  return doc;
 }
 
 std::string Content::display_name(const std::filesystem::path& file) const {

@@ -37,6 +37,10 @@ class Content {
 
   // Reads a JSON file; on failure returns nullopt with a message naming the file.
   static std::optional<nlohmann::json> read_json(const std::filesystem::path& file, std::string& error);
+  // Parses JSON text; every error of the JSON library becomes "<file>: /: <problem>".
+  // Documents nested deeper than kMaxJsonDepth are refused: their readers recurse.
+  static std::optional<nlohmann::json> parse_json(std::string_view text, const std::string& file, std::string& error);
+  static constexpr int kMaxJsonDepth = 128;
   // A file's name as messages show it: relative to the content root when inside it.
   std::string display_name(const std::filesystem::path& file) const;
 

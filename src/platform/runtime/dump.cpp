@@ -75,7 +75,8 @@ Json dump_store(const Store& store) {
     if (auto* i = std::get_if<int32_t>(&value)) ints[key] = *i;
     else floats[key] = std::get<float>(value);
   }
-  return Json{{"int", ints}, {"float", floats}};
+  // "saving" is false while progress is not reaching the disk.
+  return Json{{"int", ints}, {"float", floats}, {"saving", store.saving()}};
 }
 
 }  // namespace pq

@@ -155,6 +155,15 @@ struct Codec;
 template <class T>
 concept HasEnumNames = requires { EnumNames<T>::values; };
 
+// A JSON number as a float: beyond float range is an error, not an infinity.
+inline bool read_float(float& v, const Json& j, ReadContext& c) {
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return c.fail("number out of float range");
+  v = static_cast<float>(d);
+  return true;
+}
+
 template <>
 struct Codec<bool> {
   static constexpr const char* kind = "bool";
@@ -173,6 +182,8 @@ struct Codec<int32_t> {
   static Json write(const int32_t& v, const WriteContext&) { return v; }
   static bool read(int32_t& v, const Json& j, ReadContext& c) {
     if (!j.is_number_integer()) return c.fail("expected an integer");
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+      return c.fail("integer out of 32-bit range");
     int64_t x = j.get<int64_t>();
     if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
       return c.fail("integer out of 32-bit range");
@@ -188,8 +199,7 @@ struct Codec<float> {
   static Json write(const float& v, const WriteContext&) { return std::isfinite(v) ? Json(v) : Json(); }
   static bool read(float& v, const Json& j, ReadContext& c) {
     if (!j.is_number()) return c.fail("expected a number");
-    v = j.get<float>();
-    return true;
+    return read_float(v, j, c);
   }
   static void remap(float&, const Remap&) {}
 };
@@ -219,7 +229,7 @@ struct VecCodec {
       return c.fail("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) return c.fail("expected an array of " + std::to_string(N) + " numbers");
-      v[i] = j[i].get<float>();
+      if (!read_float(v[i], j[i], c)) return false;
     }
     return true;
   }

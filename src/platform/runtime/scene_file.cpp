@@ -390,8 +390,22 @@ std::vector<GameObject*> make_objects(World& world, const std::vector<ObjectDesc
 
 }  // namespace
 
-bool parse_scene_json(const Content& content, const Json& doc, const std::string& file, SceneDesc& out,
-                      std::string& error) {
+namespace {
+
+// Every reader checks kinds before it reads; this catches what slips through,
+// so no document can end the process.
+template <class F>
+bool guarded(const std::string& file, std::string& error, F&& read) {
+  try {
+    return read();
+  } catch (const nlohmann::json::exception& e) {
+    error = file + ": /: " + e.what();
+    return false;
+  }
+}
+
+bool parse_scene_doc(const Content& content, const Json& doc, const std::string& file, SceneDesc& out,
+                     std::string& error) {
   Parser p(content, 0);
   if (!doc.is_object()) {
     p.fail(file, "", "expected an object with an \"objects\" list");
@@ -424,6 +438,13 @@ bool parse_scene_json(const Content& content, const Json& doc, const std::string
   return true;
 }
 
+}  // namespace
+
+bool parse_scene_json(const Content& content, const Json& doc, const std::string& file, SceneDesc& out,
+                      std::string& error) {
+  return guarded(file, error, [&] { return parse_scene_doc(content, doc, file, out, error); });
+}
+
 bool parse_scene(const Content& content, const std::string& name, SceneDesc& out, std::string& error,
                  const std::function<void(float)>& progress) {
   if (!content.has_scene(name)) {
@@ -445,15 +466,17 @@ bool parse_prefab(const Content& content, const std::string& name, ObjectDesc& o
     error = "unknown prefab \"" + name + "\"";
     return false;
   }
-  Parser p(content, 0);
-  std::vector<ObjectDesc> roots(1);
-  if (!p.prefab(name, roots[0])) {
-    error = p.error;
-    return false;
-  }
-  if (!check_fields(content, roots, error, 0)) return false;
-  out = std::move(roots[0]);
-  return true;
+  return guarded(content.display_name(content.prefab_file(name)), error, [&] {
+    Parser p(content, 0);
+    std::vector<ObjectDesc> roots(1);
+    if (!p.prefab(name, roots[0])) {
+      error = p.error;
+      return false;
+    }
+    if (!check_fields(content, roots, error, 0)) return false;
+    out = std::move(roots[0]);
+    return true;
+  });
 }
 
 std::vector<GameObject*> instantiate_scene(World& world, const SceneDesc& scene) {

@@ -8,6 +8,9 @@ namespace pq {
 class Time {
  public:
   static constexpr float kFixedStep = 0.02f;
+  // At most this many fixed steps in one frame; the client clamps a frame to
+  // 0.1 s (5 steps), the rest is margin for time scales above 1.
+  static constexpr int kMaxFixedStepsPerFrame = 8;
 
   float delta_time() const { return delta_ * scale_; }
   float unscaled_delta_time() const { return delta_; }

@@ -1,8 +1,10 @@
 #include "platform/runtime/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/runtime/scene_manager.h"
+#include "platform/store/store.h"
 
 namespace pq {
 
@@ -52,7 +54,7 @@ void World::remove_service(FrameService* service) { std::erase(services_, servic
 // The frame
 
 void World::step(float dt) {
-  if (dt < 0.0f) dt = 0.0f;
+  if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;
   time_.delta_ = dt;
   time_.frame_++;
   time_.time_ += static_cast<double>(dt) * time_.scale_;
@@ -64,7 +66,13 @@ void World::step(float dt) {
   // 2. fixed steps; components made since the last frame start first
   run_starts();
   time_.fixed_accumulator_ += static_cast<double>(dt) * time_.scale_;
-  while (time_.fixed_accumulator_ >= Time::kFixedStep - 1e-7) {
+  for (int steps = 0; time_.fixed_accumulator_ >= Time::kFixedStep - 1e-7; ++steps) {
+    // A long frame (a stall, a huge --dt) runs a few steps and drops the rest,
+    // so one frame never takes longer and longer.
+    if (steps == Time::kMaxFixedStepsPerFrame) {
+      time_.fixed_accumulator_ = 0.0;
+      break;
+    }
     time_.fixed_accumulator_ -= Time::kFixedStep;
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -102,6 +110,7 @@ void World::step(float dt) {
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->before_end_of_frame();
   end_of_frame();
   scenes_->end_of_frame();
+  store_.end_frame();  // the frame's writes reach the disk together
 }
 
 void World::run_starts() {

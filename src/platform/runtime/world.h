@@ -4,13 +4,15 @@
 //
 // Frame order (step):
 //   1. input poll
-//   2. each due fixed step: fixed_update, then the fixed-step services (physics, triggers)
+//   2. each due fixed step, at most Time::kMaxFixedStepsPerFrame (the rest of a long frame is
+//      dropped): fixed_update, then the fixed-step services (physics, triggers)
 //   3. pending starts
 //   4. update
 //   5. due deferred calls, routine resumes
 //   6. late_update
 //   7. frame hooks (the client renders here)
-//   8. end of frame: deferred destroys, then a requested scene change
+//   8. end of frame: deferred destroys, a requested scene change, then the
+//      store commits the frame's writes
 
 #include <functional>
 #include <map>

@@ -1,6 +1,15 @@
+#include <cmath>
+
+#include "platform/base/log.h"
 #include "platform/store/store.h"
 
 namespace pq {
+
+bool Store::finite_or_refused(Log* log, std::string_view key, float value) {
+  if (std::isfinite(value)) return true;
+  if (log) log->line("store: \"" + std::string(key) + "\" not written: " + std::to_string(value) + " is not a finite number");
+  return false;
+}
 
 int32_t MemoryStore::get_int(std::string_view key, int32_t fallback) const {
   auto it = values_.find(key);
@@ -21,6 +30,7 @@ void MemoryStore::set_int(std::string_view key, int32_t value) {
 }
 
 void MemoryStore::set_float(std::string_view key, float value) {
+  if (!finite_or_refused(log_, key, value)) return;
   values_.insert_or_assign(std::string(key), Value(value));
 }
 

@@ -23,6 +23,13 @@ void gate(Component& c, const std::string& name) {
   });
 }
 
+// Shown again after being hidden since `hidden_frame`: true when the control
+// was hidden at enough polls that input read it neutral, so the finger it
+// held may have lifted unseen and is let go. A shorter blink keeps it.
+bool hidden_long(const Component& c, uint64_t hidden_frame) {
+  return c.world().time().frame() - hidden_frame >= static_cast<uint64_t>(Input::kHiddenPolls);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -38,9 +45,11 @@ void Joystick::on_destroy() {
   world().input().unbind_control(vertical, this);
 }
 
-void Joystick::on_disable() {
-  if (pointer_) let_go();
+void Joystick::on_enable() {
+  if (pointer_ && hidden_long(*this, hidden_frame_)) let_go();
 }
+
+void Joystick::on_disable() { hidden_frame_ = world().time().frame(); }
 
 void Joystick::pointer_down(int32_t pointer, vec2 screen_pos) {
   if (!can_take(*this, pointer_)) return;
@@ -163,9 +172,11 @@ void TouchButton::on_destroy() {
   world().input().unbind_control(button, this);
 }
 
-void TouchButton::on_disable() {
-  if (pointer_) let_go();
+void TouchButton::on_enable() {
+  if (pointer_ && hidden_long(*this, hidden_frame_)) let_go();
 }
+
+void TouchButton::on_disable() { hidden_frame_ = world().time().frame(); }
 
 void TouchButton::press() {
   if (is_active_and_enabled() && interactable_in_groups(object())) world().input().tap(button);

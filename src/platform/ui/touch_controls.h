@@ -29,6 +29,7 @@ class Joystick : public Component, public PointerTarget {
   vec2 value{0.0f};        // what it writes now; the client draws the knob here
 
   void awake() override;
+  void on_enable() override;
   void on_disable() override;
   void on_destroy() override;
   void pointer_down(int32_t pointer, vec2 screen_pos) override;
@@ -40,6 +41,7 @@ class Joystick : public Component, public PointerTarget {
   void drive(vec2 screen_pos);
   void let_go();
   std::optional<int32_t> pointer_;
+  uint64_t hidden_frame_ = 0;
 };
 
 // A look area: the finger's drag since the last frame, in canvas units times
@@ -79,6 +81,7 @@ class TouchButton : public Component, public PointerTarget, public Pressable {
 
   void press() override;
   void awake() override;
+  void on_enable() override;
   void on_disable() override;
   void on_destroy() override;
   void pointer_down(int32_t pointer, vec2 screen_pos) override;
@@ -88,6 +91,7 @@ class TouchButton : public Component, public PointerTarget, public Pressable {
  private:
   void let_go();
   std::optional<int32_t> pointer_;
+  uint64_t hidden_frame_ = 0;
 };
 
 }  // namespace pq

@@ -115,8 +115,8 @@ PointerTarget* Ui::owner_of(int32_t pointer, Component** component) {
   auto it = owners_.find(pointer);
   if (it == owners_.end()) return nullptr;
   Component* c = it->second.get();
-  // Hidden or gone since the press: the pointer goes nowhere now.
-  if (!c || !c->is_active_and_enabled()) {
+  // Gone since the press: the pointer goes nowhere now.
+  if (!c) {
     owners_.erase(it);
     return nullptr;
   }
@@ -132,9 +132,12 @@ void Ui::pointer_down(int32_t pointer, vec2 screen_pos) {
   dynamic_cast<PointerTarget*>(c)->pointer_down(pointer, screen_pos);
 }
 
+// A hidden owner keeps its pointer but hears no moves; its release still
+// reaches it, so a finger lifted during a blink is not left held.
 void Ui::pointer_move(int32_t pointer, vec2 screen_pos) {
   Component* c = nullptr;
-  if (PointerTarget* t = owner_of(pointer, &c)) t->pointer_move(pointer, screen_pos);
+  if (PointerTarget* t = owner_of(pointer, &c))
+    if (c->is_active_and_enabled()) t->pointer_move(pointer, screen_pos);
 }
 
 void Ui::pointer_up(int32_t pointer, vec2 screen_pos) {
@@ -142,9 +145,9 @@ void Ui::pointer_up(int32_t pointer, vec2 screen_pos) {
   PointerTarget* t = owner_of(pointer, &c);
   owners_.erase(pointer);
   if (!t) return;
-  bool inside = false;
+  bool inside = false;  // a hidden owner is never released inside, so it clicks nothing
   if (auto* rect = c->object().get_component<Rect>())
-    if (auto r = screen_rect(*rect)) inside = r->contains(screen_pos);
+    if (auto r = screen_rect(*rect)) inside = c->is_active_and_enabled() && r->contains(screen_pos);
   t->pointer_up(pointer, screen_pos, inside);
 }
 

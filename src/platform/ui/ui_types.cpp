@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/save_notice.h"
 #include "platform/ui/touch_controls.h"
 
 namespace pq {
@@ -24,6 +25,7 @@ void register_ui_types() {
   types().add<Joystick>();
   types().add<LookArea>();
   types().add<TouchButton>();
+  types().add<SaveNotice>();
 }
 
 }  // namespace pq

@@ -121,6 +121,26 @@ TEST(GuardTest, WalksItsPointsInTurn) {
   EXPECT_EQ(agent->destination, a->position());  // B reached: round again
 }
 
+// A point beyond the edge of the ground is never within reach; the end of
+// the path towards it counts as arriving, so the round goes on.
+TEST(GuardTest, APointOffTheNavMeshStillCountsAsReached) {
+  Watch w;
+  w.guard->set_position({45, 0, -10});
+  GameObject* off = w.world->create_object("Off");
+  off->set_position({51, 0, -10});  // 1.6 beyond the mesh's edge
+  GameObject* b = w.world->create_object("B");
+  b->set_position({45, 0, -6});
+  auto* patrol = w.guard->get_component<Patrol>();
+  patrol->points = {off, b};
+  auto* agent = w.guard->get_component<NavAgent>();
+  w.frames(1);
+  ASSERT_EQ(agent->destination, off->position());
+  w.seconds(4.0);
+  EXPECT_EQ(agent->destination, b->position());
+  w.seconds(4.0);
+  EXPECT_EQ(agent->destination, off->position());  // B reached: round again
+}
+
 TEST(GuardTest, TheCatInTheWatchFailsTheLevelEachTimeAndStopsTheGuard) {
   Watch w;
   w.gm().TimeBool = true;

@@ -1,5 +1,6 @@
-// Authoring errors: logged once with the type, the object and the field; the
-// operation stops where it meets the error, keeping what it did before.
+// Authoring errors: logged once with the type, the object and the field; an
+// operation missing what it needs does nothing, one missing only a display
+// piece skips that step.
 #include "game/interactions/coins.h"
 #include "game/interactions/direction_checkpoint.h"
 #include "game/interactions/food_items.h"
@@ -46,8 +47,8 @@ TEST(ConfigTest, MissingPiecesAreLoggedOnceAndStopTheOperation) {
        },
        "coins (Coin): GameManager.coin_no_of_position is empty",
        [](Meadow& m) {
-         EXPECT_FALSE(m.gone("Coin"));
-         EXPECT_EQ(m.store.get_int(keys::TotalMoney), 20);  // the coins before the respawn stay
+         EXPECT_FALSE(m.at("Coin").active_self());  // collected once, then gone from play
+         EXPECT_EQ(m.store.get_int(keys::TotalMoney), 10);
        }},
       {"a prop without a body",
        [](Meadow& m) { m.world->destroy(m.at("Ball").get_component<RigidBody>()); },

@@ -112,6 +112,24 @@ TEST(FoodTest, PickCarriesDropLeavesBehindAndEatTakesWhatIsCarried) {
   EXPECT_FALSE(m.shown("UI/Drop"));
 }
 
+// While the cat carries an item, its trigger overlapping the cat brings no
+// eat or pick button back, and another remains' wait leaves it alone.
+TEST(FoodTest, ACarriedItemStaysCarried) {
+  Meadow m;
+  m.walk_to("Food");
+  m.press("UI/Pick");
+  m.walk_away();
+  EXPECT_FALSE(m.shown("UI/FoodEat"));
+  EXPECT_FALSE(m.shown("UI/Pick"));
+  EXPECT_TRUE(m.shown("UI/Drop"));
+  m.seconds(42);  // the scene's remains ran their wait at 41 s
+  EXPECT_TRUE(m.at("Cat/Model/Food").active_self());
+  EXPECT_TRUE(m.shown("UI/Drop"));
+  EXPECT_FALSE(m.shown("UI/Pick"));
+  m.press("UI/Drop");
+  EXPECT_TRUE(m.at("Food").active_self());
+}
+
 TEST(FoodTest, WithoutACurrentItemTheButtonsDoNothing) {
   Meadow m;
   for (const char* b : {"UI/FoodEat", "UI/Pick", "UI/Drop", "UI/Eat"})

@@ -90,21 +90,38 @@ TEST(HealthPickupTest, CollectingHealsCountsAndMovesACopyToADrawnSpot) {
   }
 }
 
-TEST(HealthPickupTest, WithoutSpotsThePickupStaysAndTheFaultIsLoggedOnce) {
-  Meadow m;
-  m.on<incremnet_objects>("Health").no_of_position.clear();
-  m.cat().health = 50.0f;
-  for (int i = 0; i < 2; ++i) {
-    m.walk_to("Health");
-    m.walk_away();
+// Without spots to respawn at, a pickup or coin is collected once: it pays
+// and counts once, is deactivated, and the fault is logged once.
+TEST(PickupTest, WithoutSpotsAPickupIsCollectedOnce) {
+  struct Case {
+    const char* item;
+    int32_t quest;  // the quest it counts for
+    const char* line;
+  };
+  for (const Case c : {Case{"Health", 12, "incremnet_objects (Health): no_of_position is empty"},
+                       Case{"Coin", 7, "coins (Coin): GameManager.coin_no_of_position is empty"}}) {
+    SCOPED_TRACE(c.item);
+    Meadow m;
+    m.on<incremnet_objects>("Health").no_of_position.clear();
+    m.gm().coin_no_of_position.clear();
+    m.quest().LevelID = c.quest;
+    m.quest().foodValue = 5;
+    m.cat().health = 50.0f;
+    for (int i = 0; i < 2; ++i) {
+      m.walk_to(c.item);
+      m.walk_away();
+    }
+    EXPECT_FALSE(m.at(c.item).active_self());
+    EXPECT_EQ(m.quest().foodValue, 4);
+    if (std::string(c.item) == "Health") {
+      EXPECT_FLOAT_EQ(m.cat().health, 70.0f);
+    } else {
+      EXPECT_EQ(m.store.get_int(keys::TotalMoney), 10);
+    }
+    auto n = std::count_if(m.log.lines().begin(), m.log.lines().end(),
+                           [&](const std::string& l) { return l.find(c.line) != std::string::npos; });
+    EXPECT_EQ(n, 1);
   }
-  EXPECT_FALSE(m.gone("Health"));
-  EXPECT_FLOAT_EQ(m.cat().health, 50.0f);
-  auto n = std::count_if(m.log.lines().begin(), m.log.lines().end(), [](const std::string& l) {
-    return l.find("no_of_position is empty") != std::string::npos;
-  });
-  EXPECT_EQ(n, 1);
-  EXPECT_TRUE(m.logged("incremnet_objects (Health)"));
 }
 
 // ---------------------------------------------------------------------------

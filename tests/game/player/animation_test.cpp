@@ -101,6 +101,7 @@ TEST(PlayerEatingTest, HidesTheJoystickForThreeSecondsAndPlaysTheJumpClip) {
   double eaten = y.world->time().time();
   EXPECT_FALSE(joystick.active_self());
   EXPECT_EQ(y.on<ClipPlayer>("Cat/Model").current(1), "cat_jump");
+  y.frames(1);  // hidden at one poll only, the stick still reads
   vec3 at = y.cat().position();
   y.seconds(2.9);
   EXPECT_FALSE(joystick.active_self());

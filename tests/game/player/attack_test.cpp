@@ -1,6 +1,8 @@
 #include "game/creatures/health_behaviour.h"
 #include "game/player/attack_behaviour.h"
 #include "game/player/on_mesh.h"
+#include "game/player/player_animation.h"
+#include "game/player/player_move.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/mesh_renderer.h"
 #include "yard.h"
@@ -90,6 +92,44 @@ TEST(PlayerAttackTest, BiteAndSpecialInOneFramePerformOnlyTheBite) {
   EXPECT_EQ(y.count_roots("ClawBite"), 0);
   EXPECT_EQ(y.audio->count("bite"), 1);
   EXPECT_EQ(y.audio->count("special"), 0);
+}
+
+// The bite goes on layer 1 before it plays, so the walk it overlays keeps
+// playing and keeps its time, also at the first bite.
+TEST(PlayerAttackTest, WalkingSurvivesTheFirstBite) {
+  Yard y;
+  auto& clips = y.on<ClipPlayer>("Cat/Model");
+  y.stick(0.0f, 0.5f);
+  y.frames(10);
+  ASSERT_EQ(clips.current(0), "cat_walk");
+  const float walked = clips.find_state("cat_walk")->time;
+  y.tap("Fire1");
+  y.frames(1);
+  EXPECT_EQ(clips.current(1), "cat_bite");
+  EXPECT_TRUE(clips.is_playing("cat_walk"));
+  EXPECT_GT(clips.find_state("cat_walk")->time, walked);
+  for (const ClipEvent& e : clips.history()) EXPECT_FALSE(e.clip == "cat_bite" && e.layer == 0);
+}
+
+// The bite blinks the joystick for a thousandth of a second; the stick held
+// forward keeps its reading through the blink, so the cat stays stopped until
+// the stick is released, and the animation never drops to "sleep".
+TEST(PlayerAttackTest, BiteWithTheStickForwardStopsTheCatUntilTheStickIsReleased) {
+  Yard y;
+  auto& move = y.on<PlayerMove>("Cat");
+  auto& anim = y.on<PlayerAnimationC>("Cat");
+  y.stick(0.0f, 0.5f);
+  y.frames(3);
+  ASSERT_EQ(move.speed, 8.0f);
+  y.tap("Fire1");
+  for (int frame = 0; frame < 6; ++frame) {
+    y.frames(1);
+    EXPECT_EQ(move.speed, 0.0f) << "frame " << frame;
+    EXPECT_EQ(anim.moveVertical, 0.5f) << "frame " << frame;
+  }
+  y.stick(0.0f, 0.0f);
+  y.frames(1);
+  EXPECT_EQ(move.speed, 8.0f);
 }
 
 TEST(PlayerAttackTest, TheBiteBlinksTheJoystick) {

@@ -32,18 +32,33 @@ TEST(InputTest, PressedAndReleasedLastOneFrame) {
   EXPECT_EQ(key_from_name("LeftShift"), Key::LeftShift);
 }
 
-TEST(InputTest, ControlObjectInactiveReadsNeutral) {
-  test::TestWorld w;
-  GameObject* stick = w.world->create_object("Joystick");
-  Input& in = w.world->input();
-  in.bind_control("Horizontal", stick, [stick] { return stick->active_in_hierarchy(); });
+// Whether a control is shown is read at each poll: hidden at one poll only
+// (a blink within a frame) it keeps its reading; hidden at two in a row it
+// reads neutral until a poll finds it shown again.
+TEST(InputTest, ControlHiddenAtTwoPollsReadsNeutral) {
+  bool shown = true;
+  Input in;
+  in.bind_control("Horizontal", &shown, [&shown] { return shown; });
   in.set_axis("Horizontal", 0.8f);
   in.set_axis("Mouse X", 0.3f);
-  EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.8f);
-  stick->set_active(false);
-  EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.0f);
-  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 0.3f);
-  stick->set_active(true);
+  struct Step {
+    bool shown;
+    float reads;
+  };
+  const Step steps[] = {{true, 0.8f}, {false, 0.8f}, {true, 0.8f}, {false, 0.8f}, {false, 0.0f},
+                        {false, 0.0f}, {true, 0.8f}};
+  int poll = 0;
+  for (const Step& s : steps) {
+    shown = s.shown;
+    in.new_frame();
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), s.reads) << "poll " << poll;
+    EXPECT_FLOAT_EQ(in.axis("Mouse X"), 0.3f);
+    ++poll;
+  }
+  in.unbind_control("Horizontal", &shown);
+  shown = false;
+  in.new_frame();
+  in.new_frame();
   EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.8f);
 }
 

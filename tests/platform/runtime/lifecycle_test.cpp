@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,25 @@ TEST_F(LifecycleTest, HooksRunInOrderOverALife) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.awake", "r.on_enable", "r.start", "r.fixed_update",
                                                "r.update", "r.late_update", "r.update", "r.late_update",
                                                "r.on_disable", "r.on_destroy"}));
+}
+
+// A stalled or huge frame runs a capped number of fixed steps, so it returns.
+TEST_F(LifecycleTest, ALongFrameRunsAtMostTheCappedFixedSteps) {
+  GameObject* o = w.world->create_object("o");
+  o->add_component<Recorder>();
+  auto fixed_steps = [] { return std::count(g_calls.begin(), g_calls.end(), "r.fixed_update"); };
+  w.world->step(0.1f);  // the client's longest frame: five steps, all run
+  EXPECT_EQ(fixed_steps(), 5);
+  g_calls.clear();
+  w.world->step(3600.0f);
+  EXPECT_EQ(fixed_steps(), Time::kMaxFixedStepsPerFrame);
+  g_calls.clear();
+  w.world->step(0.02f);  // the dropped backlog does not come back
+  EXPECT_EQ(fixed_steps(), 1);
+  g_calls.clear();
+  w.world->step(std::nanf(""));
+  EXPECT_EQ(fixed_steps(), 0);
+  EXPECT_TRUE(std::isfinite(w.world->time().time()));
 }
 
 TEST_F(LifecycleTest, DisabledComponentStartsOnlyWhenEnabled) {

@@ -65,6 +65,11 @@ TEST_F(SceneFileTest, EachKindOfErrorNamesFilePathAndProblem) {
       {R"({"objects": [{"name": "A", "components": [{"type": "AssetUser", "fields": {"numbers": [1, 2.5]}}]}]})",
        "x.json: /objects/0/components/0/fields/numbers/1: expected an integer"},
       {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "x.json: /objects/0/position: expected an array of 3 numbers"},
+      {R"({"objects": [{"name": "A", "position": [1, 2, 1e300]}]})", "x.json: /objects/0/position: number out of float range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AxisMover", "fields": {"speed": -1e39}}]}]})",
+       "x.json: /objects/0/components/0/fields/speed: number out of float range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "AssetUser", "fields": {"numbers": [18446744073709551615]}}]}]})",
+       "x.json: /objects/0/components/0/fields/numbers/0: integer out of 32-bit range"},
       {R"({"objects": [{"prefab": "Missing"}]})", "x.json: /objects/0/prefab: unknown prefab \"Missing\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "AssetUser", "fields": {"prefab": {"prefab": "Gone"}}}]}]})",
        "x.json: /objects/0/components/0/fields/prefab: unknown prefab \"Gone\""},
@@ -99,6 +104,36 @@ TEST_F(SceneFileTest, ReferencesPrefabsAndAssetsResolveOnLoad) {
   EXPECT_FLOAT_EQ(copy->get_component<AxisMover>()->speed, 2.0f);
   EXPECT_EQ(copy->tag(), "Prop");
   EXPECT_NE(copy->find_child("Lid"), nullptr);
+}
+
+// Whatever the text, the reader reports file, path and problem and never
+// throws or overflows the stack.
+TEST_F(SceneFileTest, EveryJsonLibraryErrorAndDeepNestingAreReported) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  std::string deep_children = R"({"objects": [)";
+  for (int i = 0; i < 3000; ++i) deep_children += R"({"name": "A", "children": [)";
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "x.json: /: not valid JSON ("},
+      {"{\"objects\": [", "x.json: /: not valid JSON ("},
+      {"\xff\xfe", "x.json: /: not valid JSON ("},
+      {std::string(5000, '[') + std::string(5000, ']'), "x.json: /: nested deeper than 128 levels"},
+      {deep_children, "x.json: /: nested deeper than 128 levels"},
+      {std::string(Content::kMaxJsonDepth - 1, '[') + "\"[[[[\"" + std::string(Content::kMaxJsonDepth - 1, ']'),
+       "x.json: /: expected an object with an \"objects\" list"},  // brackets in a text do not count
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    std::string error;
+    auto doc = Content::parse_json(c.text, "x.json", error);
+    if (doc) {
+      SceneDesc desc;
+      EXPECT_FALSE(parse_scene_json(w.content, *doc, "x.json", desc, error));
+    }
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
 }
 
 TEST_F(SceneFileTest, UnreadableFilesAreReportedNotThrown) {

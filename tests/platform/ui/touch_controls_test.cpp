@@ -79,23 +79,49 @@ TEST_F(TouchTest, JoystickWritesTheClampedOffsetAndNeutralOnRelease) {
   EXPECT_EQ(in.axis("Vertical"), 0.0f);
 }
 
-TEST_F(TouchTest, JoystickReadsNeutralWhileHidden) {
+// Hidden at two polls in a row, the joystick reads neutral whatever drives
+// its names, and shown again it has let its finger go.
+TEST_F(TouchTest, JoystickHiddenForLongerThanABlinkReadsNeutralAndLetsGo) {
   GameObject* stick = at("Hud/Joystick");
   frame([&] { ui.pointer_down(1, {250, 150}); });
   EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1.0f);
 
   stick->set_active(false);
-  EXPECT_EQ(in.axis("Horizontal"), 0.0f);
   in.set_axis("Vertical", 1.0f);  // the keyboard drives the same name
   frame([&] { ui.pointer_move(1, {250, 250}); });
+  EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1.0f);  // hidden at one poll: still reads
+  frame([] {});
+  EXPECT_EQ(in.axis("Horizontal"), 0.0f);
   EXPECT_EQ(in.axis("Vertical"), 0.0f);
-  EXPECT_EQ(stick->get_component<Joystick>()->value, vec2(0.0f));
 
   // Shown again: the finger that held it when it hid no longer steers.
   stick->set_active(true);
+  in.set_axis("Vertical", 1.0f);
   frame([&] { ui.pointer_move(1, {150, 250}); });
   EXPECT_EQ(in.axis("Horizontal"), 0.0f);
   EXPECT_EQ(in.axis("Vertical"), 1.0f);  // the keyboard's again
+  EXPECT_EQ(stick->get_component<Joystick>()->value, vec2(0.0f));
+}
+
+// Hidden in one frame and shown in the next (the bite's blink), the joystick
+// keeps its finger and its reading; a finger lifted meanwhile still lets go.
+TEST_F(TouchTest, JoystickBlinkKeepsItsFingerAndReading) {
+  GameObject* stick = at("Hud/Joystick");
+  frame([&] { ui.pointer_down(1, {150, 250}); });
+  stick->set_active(false);
+  frame([&] { ui.pointer_move(1, {150, 240}); });  // not heard while hidden
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), 1.0f);
+  stick->set_active(true);
+  frame([&] { ui.pointer_move(1, {250, 150}); });
+  EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1.0f);
+  EXPECT_NEAR(in.axis("Vertical"), 0.0f, 1e-6);
+
+  stick->set_active(false);
+  frame([&] { ui.pointer_up(1, {250, 150}); });
+  stick->set_active(true);
+  frame([] {});
+  EXPECT_EQ(in.axis("Horizontal"), 0.0f);
+  EXPECT_EQ(stick->get_component<Joystick>()->value, vec2(0.0f));
 }
 
 TEST_F(TouchTest, LookAreaWritesEachFramesDragInCanvasUnits) {
@@ -114,7 +140,7 @@ TEST_F(TouchTest, LookAreaWritesEachFramesDragInCanvasUnits) {
   EXPECT_EQ(in.axis("Mouse Y"), 0.0f);
 }
 
-TEST_F(TouchTest, TouchButtonHoldsItsInputButtonAndLetsGoWhenHidden) {
+TEST_F(TouchTest, TouchButtonHoldsItsInputButtonAndLetsGoWhenHiddenPastABlink) {
   frame([&] { ui.pointer_down(4, {1160, 220}); });
   EXPECT_TRUE(in.button_down("Jump"));
   frame([] {});
@@ -126,9 +152,16 @@ TEST_F(TouchTest, TouchButtonHoldsItsInputButtonAndLetsGoWhenHidden) {
 
   frame([&] { ui.pointer_down(4, {1160, 220}); });
   at("Hud/JumpButton")->set_active(false);
-  EXPECT_FALSE(in.button("Jump"));
   at("Hud/JumpButton")->set_active(true);
-  EXPECT_FALSE(in.button("Jump"));  // released when it hid
+  frame([] {});
+  EXPECT_TRUE(in.button("Jump"));  // a blink keeps the finger
+  at("Hud/JumpButton")->set_active(false);
+  frame([] {});
+  frame([] {});
+  EXPECT_FALSE(in.button("Jump"));  // hidden at two polls: neutral
+  at("Hud/JumpButton")->set_active(true);
+  frame([] {});
+  EXPECT_FALSE(in.button("Jump"));  // and let go
   EXPECT_FALSE(at("Hud/JumpButton")->get_component<TouchButton>()->held);
 }
 

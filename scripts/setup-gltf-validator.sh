@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs the Khronos glTF validator (npm gltf-validator) into .cache/gltf-validator
+# when it is missing; the model tests run it from there. Needs node and npm.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="$root/.cache/gltf-validator"
+version=2.0.0-dev.3.10
+if [[ -f "$dir/node_modules/gltf-validator/package.json" ]]; then exit 0; fi
+command -v npm >/dev/null || { echo "setup-gltf-validator: npm is missing (apt-get install npm)" >&2; exit 1; }
+mkdir -p "$dir"
+npm install --prefix "$dir" --no-audit --no-fund --silent "gltf-validator@$version"
