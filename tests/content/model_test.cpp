@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -253,6 +254,52 @@ TEST(ModelTest, EveryClipAnObjectPlaysIsOnTheModelItDraws) {
   EXPECT_GT(checked, 0);
 }
 
+// Components that drive a model (a `mainModel` field) name clips for it in
+// their slots: each is an animation of the model that object draws.
+TEST(ModelTest, EveryClipSlotIsOnTheModelItsComponentDrives) {
+  Shipped s;
+  const AssetRegistry& assets = s.content.assets();
+  int checked = 0;
+  std::string err;
+  for (auto& e : fs::directory_iterator(kContent / "scenes")) {
+    auto doc = Content::read_json(e.path(), err);
+    ASSERT_TRUE(doc) << err;
+    std::map<std::string, const json*> by_path;
+    std::function<void(const json&, const std::string&)> index = [&](const json& o, const std::string& parent) {
+      std::string path = parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
+      by_path[path] = &o;
+      if (o.contains("children"))
+        for (auto& c : o["children"]) index(c, path);
+    };
+    for (auto& o : (*doc)["objects"]) index(o, "");
+    for (auto& [path, o] : by_path) {
+      if (!o->contains("components")) continue;
+      for (auto& c : (*o)["components"]) {
+        if (!c.contains("fields") || !c["fields"].contains("mainModel") || !c["fields"]["mainModel"].is_string()) continue;
+        auto target = by_path.find(c["fields"]["mainModel"].get<std::string>());
+        if (target == by_path.end()) continue;  // the scene loader reports a bad path
+        const json* r = component(*target->second, "MeshRenderer");
+        if (!r || !r->contains("fields") || !(*r)["fields"].contains("mesh")) continue;
+        const AssetEntry* mesh = assets.find((*r)["fields"]["mesh"].get<std::string>());
+        std::string problem;
+        auto part = mesh ? model_part(*mesh, problem) : std::nullopt;
+        const tinygltf::Model* model = part ? s.model(part->file) : nullptr;
+        if (!model) continue;
+        for (auto& [field, value] : c["fields"].items()) {
+          if (!value.is_string()) continue;
+          const AssetEntry* clip = assets.find(value.get<std::string>());
+          if (!clip || clip->kind != AssetKind::AnimationClip) continue;
+          EXPECT_NE(find_animation(*model, clip->name), nullptr)
+              << e.path().filename() << ": " << path << " " << c.value("type", "") << "." << field << " = "
+              << clip->name << " is not an animation of " << part->file;
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // Everything MainScene can show at once stays inside the phone's budget of
 // triangles and draw calls.
 TEST(ModelTest, MainSceneFitsTheTriangleAndDrawCallBudget) {
@@ -301,7 +348,10 @@ TEST(ModelTest, KhronosValidatorFindsNoErrors) {
   std::string setup = (kRepo / "scripts/setup-gltf-validator.sh").string() + " >&2";
   ASSERT_EQ(std::system(setup.c_str()), 0) << "scripts/setup-gltf-validator.sh could not install the validator";
   std::string cmd = "node " + (kRepo / "tools/models/validate.js").string() + " " + validator.string();
-  for (auto& f : model_files()) cmd += " " + f.string();
+  for (auto& f : model_files()) {
+    cmd += ' ';  // not " " + ...: GCC 12 at -O3 warns falsely on that
+    cmd += f.string();
+  }
   EXPECT_EQ(std::system((cmd + " >&2").c_str()), 0);
 }
 

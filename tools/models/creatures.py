@@ -407,5 +407,5 @@ def spider_model(lengths):
         return pose, (0, 0.03 * rear, 0.03 * rear)
 
     clips = [Clip("spider_idle", idle_l, True, idle), Clip("spider_run", run_l, True, run),
-             Clip("spider_attack", attack_l, False, attack)]
+             Clip("spider_bite", attack_l, False, attack)]
     return atlas, uv, sk, m, clips

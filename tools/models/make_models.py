@@ -65,16 +65,16 @@ CREATURES = {
         ("wolf_idle", "wolf_run", "wolf_bite"), (1.0, 0.6, 0.5)), (0.6, 0.8, 1.4), 0.1),
     "rat": lambda: make_creature("rat", "RatFur", creatures.quad_model(
         "rat", creatures.RAT, ((0.45, 0.38, 0.33), (0.3, 0.24, 0.2), (0.62, 0.54, 0.48), (0.05, 0.04, 0.04)),
-        ("rat_idle", "rat_run", "rat_attack"), (1.0, 0.5, 0.5)), (0.2, 0.2, 0.45), 0.05),
+        ("rat_idle", "rat_run", "rat_bite"), (1.0, 0.5, 0.5)), (0.2, 0.2, 0.45), 0.05),
     "rabbit": lambda: make_creature("rabbit", "RabbitFur", creatures.quad_model(
         "rabbit", creatures.RABBIT, ((0.8, 0.71, 0.6), (0.64, 0.54, 0.44), (0.97, 0.95, 0.92), (0.15, 0.1, 0.08)),
-        ("rabbit_idle", "rabbit_run", "rabbit_attack"), (1.0, 0.5, 0.5), hop=True), (0.35, 0.45, 0.5), 0.06),
+        ("rabbit_idle", "rabbit_run", "rabbit_bite"), (1.0, 0.5, 0.5), hop=True), (0.35, 0.45, 0.5), 0.06),
     "hen": lambda: make_creature("hen", "Feather", creatures.bird_model(
-        "hen", creatures.HEN, ((0.97, 0.95, 0.9), (0.84, 0.79, 0.7), (0.98, 0.72, 0.15)), ("hen_idle", "hen_run", "hen_attack"),
+        "hen", creatures.HEN, ((0.97, 0.95, 0.9), (0.84, 0.79, 0.7), (0.98, 0.72, 0.15)), ("hen_idle", "hen_run", "hen_peck"),
         (1.2, 0.5, 0.5)),
         (0.5, 0.55, 0.6), 0.07),
     "chick": lambda: make_creature("chick", "ChickDown", creatures.bird_model(
-        "chick", creatures.CHICK, ((1.0, 0.88, 0.3), (0.95, 0.76, 0.2), (0.98, 0.55, 0.1)), ("chick_idle", "chick_run", "chick_attack"),
+        "chick", creatures.CHICK, ((1.0, 0.88, 0.3), (0.95, 0.76, 0.2), (0.98, 0.55, 0.1)), ("chick_idle", "chick_run", "chick_peck"),
         (1.0, 0.4, 0.5)),
         (0.25, 0.25, 0.25), 0.04),
     # The meadow's later arrivals: the hunting fox, the guard dog, mice and geese.
@@ -173,6 +173,7 @@ PROPS = {
     "claw": lambda: make_prop("claw", "Bone", props.claws(), (0.6, 0.1, 0.3), 0.0),
     "bones": lambda: make_prop("bones", "Bone", props.bones(), (1.0, 1.0, 1.0), 0.0),
     "post": lambda: make_prop("post", "Wood", props.post(), (1.0, 1.0, 1.0), 0.0),
+    "fence": lambda: make_prop("fence", "Wood", props.fence(), (1.0, 1.0, 1.0), 0.0),
 }
 
 MODELS = {"cat": make_cat, **CREATURES, **PROPS}

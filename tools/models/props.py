@@ -73,8 +73,9 @@ def house():
         gable.tris.append((base, base + 1, base + 2))
     m.add(gable, wood)
     m.add(geom.box((2.0, 3.9, 1.0), (0.3, 0.6, 0.3)), chimney)
-    # Windows on every side but the door side (-Z).
-    for cx, cz, nx, nz in ((-1.8, d, 0, 1), (1.8, d, 0, 1), (w, -1.0, 1, 0), (w, 1.0, 1, 0), (-w, 0.0, -1, 0)):
+    # Windows on every side; on the front (-Z) they leave the middle to the door.
+    for cx, cz, nx, nz in ((-1.8, d, 0, 1), (1.8, d, 0, 1), (w, -1.0, 1, 0), (w, 1.0, 1, 0), (-w, 0.0, -1, 0),
+                           (-2.4, -d, 0, -1), (2.4, -d, 0, -1)):
         half_w = (0.06 if nx else 0.5, 0.45, 0.5 if nx else 0.06)
         m.add(geom.box((cx, 1.55, cz), half_w), frame)
         inner = (0.08 if nx else 0.38, 0.34, 0.38 if nx else 0.08)
@@ -109,8 +110,7 @@ def arrow():
     m = geom.Mesh()
     m.add(geom.tube([(0, 0, -0.38), (0, 0, 0.08)], [0.055, 0.055], segments=10), gold)
     m.add(cone(12).placed((0, 0, 0.05), (0.13, 0.34, 0.13), geom.rot_x(90)), gold)
-    m.add(geom.lathe([(0.0, 0.0), (1.0, 0.0), (1.0, 0.0), (1.0, 1.0), (1.0, 1.0), (0.0, 1.0)], 12).placed(
-        (0, 0, 0.02), (0.135, 0.04, 0.135), geom.rot_x(90)), rim)
+    m.add(disc(12).placed((0, 0, 0.02), (0.135, 0.04, 0.135), geom.rot_x(90)), rim)
     return m, a
 
 
@@ -228,8 +228,7 @@ def coin():
     gold = a.flat("gold", (1.0, 0.8, 0.18), 0.03)
     dark = a.flat("dark", (0.85, 0.6, 0.1), 0.03)
     m = geom.Mesh()
-    face = geom.compose(geom.IDENTITY, geom.rot_x(90))
-    m.add(disc(18).placed((0, 0, -0.025), (0.22, 0.05, 0.22), face), gold)
+    m.add(disc(18).placed((0, 0, -0.025), (0.22, 0.05, 0.22), geom.rot_x(90)), gold)
     # A paw on both faces.
     for side in (1, -1):
         z = 0.027 * side
@@ -452,4 +451,20 @@ def post():
     m.add(disc(8).placed((0, 0, 0), (0.06, 1.2, 0.06)), wood)
     m.add(cone(8).placed((0, 1.2, 0), (0.065, 0.08, 0.065)), wood)
     m.add(geom.box((0, 1.0, 0.18), (0.01, 0.1, 0.17)), flag)
+    return m, a
+
+
+def fence():
+    """A two-metre run of picket fence along X, 0.9 m high."""
+    a = Atlas("fence")
+    wood = a.pattern("wood", 32, lambda x, y: mix((0.93, 0.9, 0.82), (0.8, 0.76, 0.68), fbm(x * 3, y * 12, 4, 2)))
+    m = geom.Mesh()
+    for x in (-0.95, 0.95):
+        m.add(geom.box((x, 0.5, 0), (0.05, 0.5, 0.05)), wood)
+    for y in (0.3, 0.7):
+        m.add(geom.box((0, y, 0.06), (1.0, 0.04, 0.015)), wood)
+    for k in range(8):
+        x = -0.77 + k * 0.22
+        m.add(geom.box((x, 0.42, 0.09), (0.045, 0.42, 0.012)), wood)
+        m.add(cone(4).placed((x, 0.84, 0.09), (0.064, 0.08, 0.017), geom.rot_y(45)), wood)
     return m, a

@@ -32,10 +32,6 @@ EnemyAnimations* creature_clips(const Component& owner) {
   return clips;
 }
 
-bool sounds_on(const Component& owner) {
-  return owner.world().store().get_int(keys::Sound) == 0;
-}
-
 void play_creature_sound(const Component& owner, const AudioClipRef& clip) {
   if (!clip) return;
   auto* source = owner.object().get_component<AudioSource>();

@@ -24,8 +24,6 @@ void set_model_bool(const Component& owner, GameObject* model, const std::string
 // The EnemyAnimations on the owner's object; null (logged once) when absent.
 EnemyAnimations* creature_clips(const Component& owner);
 
-// Sounds that honour the setting play only while "Sound" reads 0.
-bool sounds_on(const Component& owner);
 // Plays `clip` once at volume 1 on the owner's audio source (logged once when
 // there is none). An empty clip does nothing.
 void play_creature_sound(const Component& owner, const AudioClipRef& clip);

@@ -1,5 +1,6 @@
 #include "game/creatures/enemy_attack.h"
 
+#include "game/core/settings.h"
 #include "game/creatures/ally_health_behaviour.h"
 #include "game/creatures/creature_model.h"
 #include "game/player/player_health_behaviour.h"
@@ -28,7 +29,7 @@ void EnemyAttack::f_Attack() {
         log_config_error(*this, victim->path() + " has no AllyHealthBehaviour");
     }
   }
-  if (AttackSound && sounds_on(*this)) play_creature_sound(*this, AttackSound);
+  if (AttackSound && sound_on(world())) play_creature_sound(*this, AttackSound);
 }
 
 void EnemyAttack::reflect(TypeBuilder<EnemyAttack>& t) {

@@ -134,16 +134,14 @@ void QuestGame::start() {
   const bool mate = store.get_int(keys::mate_unlock) == 1 || configured_id >= kMateQuest;
   const int32_t played = store.get_int(keys::totalplayedquests);
   if (mate || played >= kKittenThresholds[0]) {
-    GameManager* gm = manager();
-    if (!gm) return;
-    if (store.get_int(keys::mate_unlock) == 1 && !set_active(gm->Mate, true, "GameManager.Mate")) return;
-    if (configured_id >= kMateQuest && !set_active(gm->Mate, true, "GameManager.Mate")) return;
-    const ObjectRef* kids[] = {&gm->PlayerKid1, &gm->PlayerKid2, &gm->PlayerKid3};
-    const char* kid_fields[] = {"GameManager.PlayerKid1", "GameManager.PlayerKid2", "GameManager.PlayerKid3"};
-    for (size_t i = 0; i < kKittenThresholds.size(); ++i)
-      if (store.get_int(keys::totalplayedquests) >= kKittenThresholds[i] &&
-          !set_active(*kids[i], true, kid_fields[i]))
-        return;
+    // Each companion is its own step.
+    if (GameManager* gm = manager()) {
+      if (mate) set_active(gm->Mate, true, "GameManager.Mate");
+      const ObjectRef* kids[] = {&gm->PlayerKid1, &gm->PlayerKid2, &gm->PlayerKid3};
+      const char* kid_fields[] = {"GameManager.PlayerKid1", "GameManager.PlayerKid2", "GameManager.PlayerKid3"};
+      for (size_t i = 0; i < kKittenThresholds.size(); ++i)
+        if (played >= kKittenThresholds[i]) set_active(*kids[i], true, kid_fields[i]);
+    }
   }
 
   if (store.get_int(keys::now_random) == 1) {
@@ -163,21 +161,20 @@ void QuestGame::start() {
   foodValue = count(q->Food);
   waterValue = count(q->Water);
   if (LevelID == 0) store.set_int(keys::targer_score, kStoryStartTarget);
-  if (LevelID == kGiftQuest && (!set_active(Arrow, true, "Arrow") || !set_active(Gift_foor_quest, true, "Gift_foor_quest")))
-    return;
+  // The arrows, the task panel's texts and icon are display: each skips on its own.
+  if (LevelID == kGiftQuest) {
+    set_active(Arrow, true, "Arrow");
+    set_active(Gift_foor_quest, true, "Gift_foor_quest");
+  }
   if (LevelID == kHouseQuest) {
     Scoretarget = kHouseTarget;
-    if (!set_active(Arrow, true, "Arrow") || !aim_arrow_at_house()) return;
-    if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube")) return;
+    show_house_arrows();
   } else if (LevelID == kFootballQuest) {
     Scoretarget = kFootballTarget;
   }
-  Label* target = first(RplTxt.targettext, "targettext");
-  if (!target) return;
-  target->text = std::to_string(store.get_int(keys::targer_score));
-  Image* panel = task_panel();
-  if (!panel) return;
-  panel->sprite = q->QuestImage;
+  if (Label* target = first(RplTxt.targettext, "targettext"))
+    target->text = std::to_string(store.get_int(keys::targer_score));
+  if (Image* panel = task_panel()) panel->sprite = q->QuestImage;
   LoadNextQuestInfo();
 }
 
@@ -226,7 +223,7 @@ void QuestGame::join_kittens() {
   const char* unlock[] = {keys::inapp_Kid, keys::inapp_Kid2, keys::inapp_Kid3};
   for (size_t i = 0; i < kKittenThresholds.size(); ++i) {
     if (store.get_int(keys::totalplayedquests) < kKittenThresholds[i]) continue;
-    if (!set_active(*kids[i], true, fields[i])) return;
+    set_active(*kids[i], true, fields[i]);
     store.set_int(unlock[i], 1);
   }
 }
@@ -249,25 +246,21 @@ void QuestGame::LoadNextQuest() {
   // 1. The quest's own steps.
   switch (id) {
     case kGiftQuest:
-      if (!set_active(Gift_foor_quest, true, "Gift_foor_quest") || !set_active(Arrow, true, "Arrow")) return;
+      set_active(Gift_foor_quest, true, "Gift_foor_quest");
+      set_active(Arrow, true, "Arrow");
       break;
     case kFootballQuest:
-      if (!set_active(drop_point, false, "drop_point")) return;
+      set_active(drop_point, false, "drop_point");
       break;
     case kHouseQuest:
-      if (!set_active(Arrow, true, "Arrow") || !aim_arrow_at_house()) return;
-      if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube") ||
-          !set_active(drop_point, false, "drop_point"))
-        return;
+      show_house_arrows();
+      set_active(drop_point, false, "drop_point");
       break;
     case kMateQuest: {
-      GameManager* gm = manager();
-      if (!gm || !set_active(gm->Mate, true, "GameManager.Mate")) return;
+      if (GameManager* gm = manager()) set_active(gm->Mate, true, "GameManager.Mate");
       world().store().set_int(keys::mate_unlock, 1);
       world().store().set_int(keys::inapp_mate, 1);
-      if (!set_active(arrow_on_cube, false, "arrow_on_cube") || !set_active(arrow_off_cube, false, "arrow_off_cube") ||
-          !set_active(Arrow, false, "Arrow"))
-        return;
+      hide_arrows();
       break;
     }
     default:
@@ -289,8 +282,8 @@ void QuestGame::LoadNextQuest() {
     default: target = foodValue = count(q->Food); break;  // 5, 7, 10, 12
   }
 
-  // 4, 5. Task panel.
-  if (!show_task(*q, target)) return;
+  // 4, 5. Task panel (display).
+  show_task(*q, target);
 
   // 6. Store the story position.
   world().store().set_int(keys::targer_score, target);
@@ -308,44 +301,39 @@ void QuestGame::Load_Random_Quest(int32_t /*ID*/) {
   Target_value = 0;
   if (LevelID == kGiftQuest) LevelID = kFootballQuest;  // random mode never plays the gift quest
   Scoretarget = 0;
-  Label* progress = first(RplTxt.CountText, "CountText");
-  if (!progress) return;
-  progress->text = "0";
+  if (Label* progress = first(RplTxt.CountText, "CountText")) progress->text = "0";
 
   int32_t target = 0;
   switch (LevelID) {
     case 1: case 6: case 8: case 11: case 13: case 14:
       value = Target_value = draw_count();
       target = Target_value;
-      if (!set_active(Arrow, false, "Arrow")) return;
+      set_active(Arrow, false, "Arrow");
       break;
     case kDrinkQuest:
       waterValue = Target_value = 1;
       target = Target_value;
-      if (!set_active(Arrow, false, "Arrow")) return;
+      set_active(Arrow, false, "Arrow");
       break;
     case kFootballQuest:
       randomfp = kFootballTarget;
       Scoretarget = randomfp;
       target = Scoretarget;
-      if (!set_active(Arrow, false, "Arrow") || !set_active(drop_point, false, "drop_point")) return;
+      set_active(Arrow, false, "Arrow");
+      set_active(drop_point, false, "drop_point");
       break;
     case 5: case 7: case 10: case 12:
-      if (LevelID == kMushroomQuest &&
-          (!set_active(arrow_on_cube, false, "arrow_on_cube") || !set_active(arrow_off_cube, false, "arrow_off_cube")))
-        return;
       foodValue = Target_value = draw_count();
       target = Target_value;
-      if (!set_active(Arrow, false, "Arrow")) return;
+      if (LevelID == kMushroomQuest) hide_arrows();
+      else set_active(Arrow, false, "Arrow");
       break;
     case kHouseQuest:
       randomfp = kHouseTarget;
       Scoretarget = randomfp;
       target = Scoretarget;
-      if (!set_active(Arrow, true, "Arrow") || !aim_arrow_at_house()) return;
-      if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube") ||
-          !set_active(drop_point, false, "drop_point"))
-        return;
+      show_house_arrows();
+      set_active(drop_point, false, "drop_point");
       break;
     default:
       break;
@@ -355,19 +343,29 @@ void QuestGame::Load_Random_Quest(int32_t /*ID*/) {
   if (q) show_task(*q, target);
 }
 
-// Icon and target on the task panel, progress from counter_for_all.
-bool QuestGame::show_task(const QuestID& q, int32_t target) {
-  Image* panel = task_panel();
-  if (!panel) return false;
-  panel->sprite = q.QuestImage;
-  panel->object().set_active(true);
-  Label* target_label = first(RplTxt.targettext, "targettext");
-  if (!target_label) return false;
-  target_label->text = std::to_string(target);
-  Label* progress = first(RplTxt.CountText, "CountText");
-  if (!progress) return false;
-  progress->text = std::to_string(counter_for_all);
-  return true;
+// Icon and target on the task panel, progress from counter_for_all; each
+// piece on its own.
+void QuestGame::show_task(const QuestID& q, int32_t target) {
+  if (Image* panel = task_panel()) {
+    panel->sprite = q.QuestImage;
+    panel->object().set_active(true);
+  }
+  if (Label* target_label = first(RplTxt.targettext, "targettext")) target_label->text = std::to_string(target);
+  if (Label* progress = first(RplTxt.CountText, "CountText")) progress->text = std::to_string(counter_for_all);
+}
+
+// The house quest's guidance: the arrow aimed at the house and the arrow zones on.
+void QuestGame::show_house_arrows() {
+  set_active(Arrow, true, "Arrow");
+  aim_arrow_at_house();
+  set_active(arrow_on_cube, true, "arrow_on_cube");
+  set_active(arrow_off_cube, true, "arrow_off_cube");
+}
+
+void QuestGame::hide_arrows() {
+  set_active(arrow_on_cube, false, "arrow_on_cube");
+  set_active(arrow_off_cube, false, "arrow_off_cube");
+  set_active(Arrow, false, "Arrow");
 }
 
 // ---------------------------------------------------------------------------

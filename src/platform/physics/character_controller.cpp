@@ -15,6 +15,7 @@ namespace {
 struct Slider {
   PhysicsWorld& physics;
   const GameObject* self;
+  CollisionFilter filter;
   float radius, half, skin, cos_limit;
   bool hit_wall = false;
 
@@ -24,7 +25,7 @@ struct Slider {
       if (len < 1e-6f) break;
       vec3 dir = motion / len;
       PhysicsWorld::SweepHit hit;
-      if (!physics.sweep_capsule(radius, half, pos, pos + dir * (len + skin), self, hit)) {
+      if (!physics.sweep_capsule(radius, half, pos, pos + dir * (len + skin), self, filter, hit)) {
         pos += motion;
         break;
       }
@@ -55,7 +56,7 @@ struct Slider {
     got = distance;
     // A little past skin, so that ground exactly skin below still counts.
     float reach = distance + skin * 1.25f;
-    if (!physics.sweep_capsule(radius, half, pos, pos + dir * reach, self, hit, min_normal_y)) return false;
+    if (!physics.sweep_capsule(radius, half, pos, pos + dir * reach, self, filter, hit, min_normal_y)) return false;
     got = std::clamp(hit.distance - skin, 0.0f, distance);
     return true;
   }
@@ -70,13 +71,14 @@ void CharacterController::move(vec3 displacement) {
   float r = std::max(radius, 1e-3f);
   Slider s{physics,
            &object(),
+           CollisionFilter::of(layer, collision_mask),
            r,
            std::max(height * 0.5f - r, 0.0f),
            std::max(skin_width, 1e-4f),
            std::cos(glm::radians(std::clamp(slope_limit, 0.0f, 90.0f)))};
   grounded = touched_sides = touched_above = false;
   vec3 start = object().position() + center;
-  vec3 pos = physics.resolve_overlaps(s.radius, s.half, start, &object());
+  vec3 pos = physics.resolve_overlaps(s.radius, s.half, start, &object(), s.filter);
 
   // Up (jump and step offset), across, then down (fall and the step back).
   vec3 across{displacement.x, 0.0f, displacement.z};
@@ -130,6 +132,8 @@ void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
       .field("step_offset", &CharacterController::step_offset)
       .field("slope_limit", &CharacterController::slope_limit)
       .field("skin_width", &CharacterController::skin_width)
+      .field("layer", &CharacterController::layer)
+      .field("collision_mask", &CharacterController::collision_mask)
       .field("velocity", &CharacterController::velocity)
       .field("grounded", &CharacterController::grounded)
       .field("touched_sides", &CharacterController::touched_sides)

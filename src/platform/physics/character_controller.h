@@ -20,6 +20,8 @@ class CharacterController : public Component {
   float step_offset = 0.3f;
   float slope_limit = 45.0f;  // degrees
   float skin_width = 0.08f;
+  int32_t layer = 0;            // collision_filter.h
+  int32_t collision_mask = -1;  // layers it collides with, one bit each
   // What the last move did (also shown in dumps).
   vec3 velocity{0.0f};
   bool grounded = false;

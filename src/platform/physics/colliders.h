@@ -14,6 +14,8 @@ class Collider : public Component {
  public:
   vec3 center{0.0f};  // in the object's frame
   bool is_trigger = false;
+  int32_t layer = 0;            // collision_filter.h
+  int32_t collision_mask = -1;  // layers it collides with, one bit each
 
   // The shape in the object's frame, scaled by the object's world `scale`.
   virtual ShapePart local_shape(vec3 scale) const = 0;
@@ -27,7 +29,9 @@ class Collider : public Component {
   template <class T>
   static void reflect_collider(TypeBuilder<T>& t) {
     t.field("center", static_cast<vec3 T::*>(&Collider::center))
-        .field("is_trigger", static_cast<bool T::*>(&Collider::is_trigger));
+        .field("is_trigger", static_cast<bool T::*>(&Collider::is_trigger))
+        .field("layer", static_cast<int32_t T::*>(&Collider::layer))
+        .field("collision_mask", static_cast<int32_t T::*>(&Collider::collision_mask));
   }
 };
 

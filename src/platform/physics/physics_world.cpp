@@ -66,6 +66,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> body;
     vec3 position{0.0f}, scale{1.0f}, velocity{0.0f};
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    CollisionFilter filter;
 
     btTransform transform() const {
       return kind == Kind::Controller ? bt(position + offset, quat(1, 0, 0, 0)) : bt(position, rotation);
@@ -90,6 +91,21 @@ struct PhysicsWorld::Impl {
   static Record* record_of(const btCollisionObject* co) {
     return co ? static_cast<Record*>(co->getUserPointer()) : nullptr;
   }
+  static Record* record_of(const btBroadphaseProxy* proxy) {
+    return record_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  // Broadphase pairs (bodies against what they touch) also obey the layers.
+  struct LayerPairs : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+          !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+      Record* a = record_of(p0);
+      Record* b = record_of(p1);
+      return !a || !b || a->filter.collides(b->filter);
+    }
+  };
 
   // What the ray and sphere queries report for their first hit.
   static bool fill_hit(const btCollisionObject* hit, const btVector3& point, const btVector3& normal,
@@ -108,6 +124,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  LayerPairs layer_pairs;
 
   std::vector<std::unique_ptr<Record>> records;  // creation order
   std::vector<Handle> dirty;                     // objects to rebuild, in the order they changed
@@ -176,8 +193,10 @@ struct PhysicsWorld::Impl {
     else dynamics.addCollisionObject(co, group, mask);
   }
 
-  void add_simple(Kind kind, GameObject& o, Handle owner, ShapePart part, int group, int mask, int flags) {
+  void add_simple(Kind kind, GameObject& o, Handle owner, ShapePart part, CollisionFilter filter, int group,
+                  int mask, int flags) {
     Record& r = add_record(kind, o, owner, {part});
+    r.filter = filter;
     auto* co = new btCollisionObject();
     co->setCollisionShape(make_shape(r));
     add_to_bullet(r, co, group, mask, flags);
@@ -188,6 +207,7 @@ struct PhysicsWorld::Impl {
     vec3 scale = world_scale(o);
     for (Collider* c : solids) parts.push_back(c->local_shape(scale));
     Record& r = add_record(Kind::Body, o, rb.handle(), std::move(parts));
+    if (!solids.empty()) r.filter = filter_of(world, *solids.front(), solids.front()->layer, solids.front()->collision_mask);
     btCollisionShape* shape = nullptr;
     if (r.parts.empty()) {
       r.shapes.push_back(std::make_unique<btCompoundShape>());  // falls, touches nothing
@@ -221,6 +241,15 @@ struct PhysicsWorld::Impl {
                      std::clamp(rb.angular_drag * Time::kFixedStep, 0.0f, 1.0f));
   }
 
+  // A component's layers; a layer outside 0..31 is logged and taken as 0.
+  static CollisionFilter filter_of(World& world, const Component& c, int32_t layer, int32_t mask) {
+    if (!CollisionFilter::valid_layer(layer))
+      world.log().once("physics-layer:" + c.object().path() + ":" + c.type_info().name,
+                       c.type_info().name + " on " + c.object().path() + ": layer " + std::to_string(layer) +
+                           " is not between 0 and 31; using 0");
+    return CollisionFilter::of(layer, mask);
+  }
+
   void mark(Handle h) {
     if (dirty_keys.insert(key(h)).second) dirty.push_back(h);
   }
@@ -246,17 +275,20 @@ struct PhysicsWorld::Impl {
     } else {
       int flags = rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
       for (Collider* c : solids)
-        add_simple(Kind::Solid, *o, c->handle(), c->local_shape(scale), kSolid, kBody | kQuery, flags);
+        add_simple(Kind::Solid, *o, c->handle(), c->local_shape(scale),
+                   filter_of(world, *c, c->layer, c->collision_mask), kSolid, kBody | kQuery, flags);
     }
     for (Collider* c : triggers)
-      add_simple(Kind::Trigger, *o, c->handle(), c->local_shape(scale), kTrigger, kQuery,
+      add_simple(Kind::Trigger, *o, c->handle(), c->local_shape(scale),
+                 filter_of(world, *c, c->layer, c->collision_mask), kTrigger, kQuery,
                  btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
     if (cc) {
       ShapePart capsule;
       capsule.kind = ShapePart::Kind::Capsule;
       capsule.radius = std::max(cc->radius, 1e-3f);
       capsule.half_segment = std::max(cc->height * 0.5f - capsule.radius, 0.0f);
-      add_simple(Kind::Controller, *o, cc->handle(), capsule, kController, kBody | kQuery,
+      add_simple(Kind::Controller, *o, cc->handle(), capsule,
+                 filter_of(world, *cc, cc->layer, cc->collision_mask), kController, kBody | kQuery,
                  btCollisionObject::CF_KINEMATIC_OBJECT);
       Record& r = *records.back();
       r.offset = cc->center;
@@ -325,6 +357,7 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
   impl_->dynamics.setGravity(bt(gravity_));
+  impl_->dynamics.getPairCache()->setOverlapFilterCallback(&impl_->layer_pairs);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -441,11 +474,12 @@ void PhysicsWorld::run_triggers() {
   struct Overlaps : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self = nullptr;
     const GameObject* self_object = nullptr;
+    CollisionFilter filter;
     std::vector<Impl::Record*> found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ContactResultCallback::needsCollision(proxy)) return false;
-      Impl::Record* r = Impl::record_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      return r && r->object.get() != self_object;
+      Impl::Record* r = Impl::record_of(proxy);
+      return r && r->object.get() != self_object && filter.collides(r->filter);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -465,6 +499,7 @@ void PhysicsWorld::run_triggers() {
     cb.m_collisionFilterMask = kQueryMask;
     cb.self = t->body.get();
     cb.self_object = t->object.get();
+    cb.filter = t->filter;
     m.dynamics.contactTest(t->body.get(), cb);
     std::sort(cb.found.begin(), cb.found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
     for (Impl::Record* o : cb.found) {
@@ -549,19 +584,20 @@ bool PhysicsWorld::sphere_cast(vec3 origin, float radius, vec3 direction, float 
 // Controller support
 
 bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, vec3 to, const GameObject* ignore,
-                                 SweepHit& out, float min_normal_y) {
+                                 const CollisionFilter& filter, SweepHit& out, float min_normal_y) {
   vec3 motion = to - from;
   float length = glm::length(motion);
   if (!(length > 1e-7f)) return false;
   struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
     using ClosestConvexResultCallback::ClosestConvexResultCallback;
     const GameObject* ignore = nullptr;
+    CollisionFilter filter;
     vec3 dir{0.0f};
     float min_normal_y = -1.0f;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
-      Impl::Record* r = Impl::record_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      return r && !same_or_below(r->object.get(), ignore);
+      Impl::Record* r = Impl::record_of(proxy);
+      return r && filter.collides(r->filter) && !same_or_below(r->object.get(), ignore);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normal_in_world) override {
       btVector3 n = normal_in_world ? hit.m_hitNormalLocal
@@ -573,6 +609,7 @@ bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, ve
   };
   Sweep cb(bt(from), bt(to));
   cb.ignore = ignore;
+  cb.filter = filter;
   cb.dir = motion / length;
   cb.min_normal_y = min_normal_y;
   cb.m_collisionFilterGroup = kQuery;
@@ -585,16 +622,18 @@ bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, ve
   return true;
 }
 
-vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 center, const GameObject* ignore) {
+vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 center, const GameObject* ignore,
+                                    const CollisionFilter& filter) {
   struct Deepest : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self = nullptr;
     const GameObject* ignore = nullptr;
+    CollisionFilter filter;
     float depth = 0.0f;
     vec3 push{0.0f};
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ContactResultCallback::needsCollision(proxy)) return false;
-      Impl::Record* r = Impl::record_of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      return r && !same_or_below(r->object.get(), ignore);
+      Impl::Record* r = Impl::record_of(proxy);
+      return r && filter.collides(r->filter) && !same_or_below(r->object.get(), ignore);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -615,6 +654,7 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
     Deepest cb;
     cb.self = &probe;
     cb.ignore = ignore;
+    cb.filter = filter;
     cb.m_collisionFilterGroup = kQuery;
     cb.m_collisionFilterMask = kQueryMask;
     impl_->dynamics.contactTest(&probe, cb);

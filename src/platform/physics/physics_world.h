@@ -15,12 +15,15 @@
 // first step without it; both objects' enabled components receive each call,
 // the trigger's first. Exits come before enters and stays within a step. A
 // pair ends silently (no exit) when either side is disabled, deactivated or
-// destroyed. Two triggers never report each other.
+// destroyed. Two triggers never report each other. Layers (collision_filter.h)
+// decide which solids, bodies and controllers block each other and which
+// pairs a trigger reports.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/physics/collision_filter.h"
 #include "platform/physics/shape.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/world.h"
@@ -73,12 +76,15 @@ class PhysicsWorld : public FrameService {
   };
   // Sweeps an upright capsule centred at `from` to `to` against solids,
   // bodies and controllers of objects other than `ignore` (and its
-  // children), skipping surfaces it moves away from and those whose normal
-  // points up less than `min_normal_y`. Call sync() first.
+  // children) that `filter` collides with, skipping surfaces it moves away
+  // from and those whose normal points up less than `min_normal_y`. Call
+  // sync() first.
   bool sweep_capsule(float radius, float half_segment, vec3 from, vec3 to, const GameObject* ignore,
-                     SweepHit& out, float min_normal_y = -1.0f);
-  // Where an upright capsule at `center` must go to overlap nothing solid.
-  vec3 resolve_overlaps(float radius, float half_segment, vec3 center, const GameObject* ignore);
+                     const CollisionFilter& filter, SweepHit& out, float min_normal_y = -1.0f);
+  // Where an upright capsule at `center` must go to overlap nothing solid
+  // that `filter` collides with.
+  vec3 resolve_overlaps(float radius, float half_segment, vec3 center, const GameObject* ignore,
+                        const CollisionFilter& filter);
 
   void fixed_step(float dt) override;
 

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/handle.h"
 #include "platform/runtime/reflect.h"
@@ -25,6 +26,8 @@ class Component {
   virtual ~Component() = default;
 
   virtual const TypeInfo& type_info() const = 0;
+  // type_info().id, kept on the component once it is on an object.
+  uint32_t type_id() const { return type_id_; }
 
   GameObject& object() const { return *object_; }
   World& world() const;
@@ -69,6 +72,7 @@ class Component {
   friend class GameObject;
   GameObject* object_ = nullptr;
   Handle handle_;
+  uint32_t type_id_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -76,5 +80,18 @@ class Component {
   bool live_ = false;  // on_enable ran and on_disable has not since
   bool dead_ = false;  // destroyed; memory goes at the sweep
 };
+
+namespace detail {
+// Whether a component of type `type_id` is a T, by dynamic_cast once per type.
+template <class T>
+bool is_a(const Component& c) {
+  static std::vector<uint8_t> known;  // by type id: 0 not yet asked, 1 yes, 2 no
+  uint32_t id = c.type_id();
+  if (id == 0) return dynamic_cast<const T*>(&c) != nullptr;
+  if (id >= known.size()) known.resize(id + 1, 0);
+  if (!known[id]) known[id] = dynamic_cast<const T*>(&c) ? 1 : 2;
+  return known[id] == 1;
+}
+}  // namespace detail
 
 }  // namespace pq

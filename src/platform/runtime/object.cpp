@@ -11,16 +11,16 @@ GameObject::~GameObject() = default;
 Handle detail::handle_of(const GameObject* o) { return o->handle(); }
 Handle detail::handle_of(const Component* c) { return c->handle(); }
 
-bool GameObject::active_in_hierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_self_ || o->template_) return false;
-  return true;
+void GameObject::refresh_active() {
+  active_in_hierarchy_ = active_self_ && !template_ && (!parent_ || parent_->active_in_hierarchy_);
+  for (auto* k : children_) k->refresh_active();
 }
 
 void GameObject::set_active(bool active) {
   if (active_self_ == active) return;
   bool was = active_in_hierarchy();
   active_self_ = active;
+  refresh_active();
   bool now = active_in_hierarchy();
   if (was == now) return;
   if (now) world_->became_active(*this);
@@ -37,6 +37,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  refresh_active();
   if (keep_world) {
     set_position(world_pos);
     set_rotation(world_rot);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/runtime/component.h"
@@ -32,8 +33,8 @@ class GameObject {
 
   // --- activation ----------------------------------------------------------
   bool active_self() const { return active_self_; }
-  // Active itself and every ancestor active.
-  bool active_in_hierarchy() const;
+  // Active itself and every ancestor active (kept up to date on every change).
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
   void set_active(bool active);
 
   // Survives scene changes (applies to the root of its hierarchy).
@@ -90,17 +91,18 @@ class GameObject {
   T* add_component();
   Component* add_component(const TypeInfo& type);
 
+  // By type id (a dynamic_cast once per component type, then a table).
   template <class T>
   T* get_component() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (detail::is_a<T>(*c)) return as<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (detail::is_a<T>(*c)) out.push_back(as<T>(c.get()));
     return out;
   }
   template <class T>
@@ -112,12 +114,21 @@ class GameObject {
  private:
   friend class World;
   explicit GameObject(World& world) : world_(&world) {}
+  // Recomputes the cached activation of this object and everything below it.
+  void refresh_active();
+
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);  // an interface beside Component
+  }
 
   World* world_;
   Handle handle_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_self_ = true;
+  bool active_in_hierarchy_ = true;
   bool keep_alive_ = false;
   bool destroy_pending_ = false;
   bool template_ = false;

@@ -4,6 +4,11 @@
 
 namespace pq {
 
+uint32_t detail::next_type_id() {
+  static uint32_t last = 0;
+  return ++last;
+}
+
 bool ReadContext::fail(const std::string& problem) {
   if (error_.empty()) error_ = (pointer_.empty() ? std::string("/") : pointer_) + ": " + problem;
   return false;

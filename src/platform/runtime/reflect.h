@@ -135,6 +135,12 @@ struct MethodInfo {
 bool read_method_arg(ArgKind kind, const Json& value, MethodArg& out, ReadContext& c);
 
 struct TypeInfo : RecordInfo {
+  // Which per-frame hooks the type overrides: the world runs only those.
+  struct Hooks {
+    bool fixed_update = false, update = false, late_update = false;
+  };
+  Hooks hooks;
+  uint32_t id = 0;  // dense, from 1 in the order types are first used
   std::function<std::unique_ptr<Component>()> create;
   std::vector<MethodInfo> methods;
   void* (*self)(Component*) = nullptr;
@@ -474,15 +480,25 @@ class TypeBuilder {
   TypeInfo* type_;
 };
 
+namespace detail {
+uint32_t next_type_id();
+}
+
 // The reflected description of component type T (built once, on first use).
 template <class T>
 const TypeInfo& type_of() {
   static const TypeInfo info = [] {
     TypeInfo t;
     t.name = T::kTypeName;
+    t.id = detail::next_type_id();
     if constexpr (!std::is_abstract_v<T>) t.create = [] { return std::unique_ptr<Component>(new T()); };
     t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
     t.const_self = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
+    // A hook named through T has Component as its class unless T or a base between overrides it.
+    using Hook = void (Component::*)();
+    t.hooks.fixed_update = !std::is_same_v<decltype(&T::fixed_update), Hook>;
+    t.hooks.update = !std::is_same_v<decltype(&T::update), Hook>;
+    t.hooks.late_update = !std::is_same_v<decltype(&T::late_update), Hook>;
     TypeBuilder<T> b(t, &t);
     T::reflect(b);
     return t;

@@ -42,6 +42,9 @@ World::~World() {
     if (r.coro) r.coro.destroy();
   routines_.clear();
   components_.clear();
+  fixed_updates_.clear();
+  updates_.clear();
+  late_updates_.clear();
   objects_.clear();
   scenes_.reset();
   services_.clear();
@@ -74,11 +77,7 @@ void World::step(float dt) {
       break;
     }
     time_.fixed_accumulator_ -= Time::kFixedStep;
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && !c->dead_ && c->is_active_and_enabled()) c->fixed_update();
-    }
+    run_hook(fixed_updates_, &Component::fixed_update);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->fixed_step(Time::kFixedStep);
   }
 
@@ -86,22 +85,14 @@ void World::step(float dt) {
   run_starts();
 
   // 4. update
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && !c->dead_ && c->is_active_and_enabled()) c->update();
-  }
+  run_hook(updates_, &Component::update);
 
   // 5. deferred calls, routines
   run_deferred_calls();
   run_routines();
 
   // 6. late update
-  n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && !c->dead_ && c->is_active_and_enabled()) c->late_update();
-  }
+  run_hook(late_updates_, &Component::late_update);
 
   // 7. render
   if (on_render) on_render(*this);
@@ -111,6 +102,15 @@ void World::step(float dt) {
   end_of_frame();
   scenes_->end_of_frame();
   store_.end_frame();  // the frame's writes reach the disk together
+}
+
+// Components added by a hook wait for the next pass.
+void World::run_hook(const std::vector<Component*>& list, void (Component::*hook)()) {
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->started_ && !c->dead_ && c->is_active_and_enabled()) (c->*hook)();
+  }
 }
 
 void World::run_starts() {
@@ -176,16 +176,28 @@ void World::end_of_frame() {
       stop_all_routines(*c);
       if (c->awoken_) c->on_destroy();
       c->dead_ = true;
+      sweep_due_ = true;
       component_slots().remove(c->handle_);
     }
     for (GameObject* o : objects)
       if (object_slots().get(o->handle_) == o) delete_tree(o);
   }
-  // Sweep: components first (they point at objects), then objects.
-  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  // The sweep walks every object: only after something was destroyed.
+  if (!sweep_due_) return;
+  sweep_due_ = false;
+  sweep_components();
   for (auto& o : objects_)
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
+}
+
+// Components first (they point at objects), then objects.
+void World::sweep_components() {
+  auto dead = [](Component* c) { return c->dead_; };
+  std::erase_if(components_, dead);
+  std::erase_if(fixed_updates_, dead);
+  std::erase_if(updates_, dead);
+  std::erase_if(late_updates_, dead);
 }
 
 void World::delete_tree(GameObject* o) {
@@ -199,6 +211,7 @@ void World::delete_tree(GameObject* o) {
     c->dead_ = true;
     component_slots().remove(c->handle_);
   }
+  sweep_due_ = true;  // the object itself goes at the sweep
   if (o->parent_) std::erase(o->parent_->children_, o);
   o->parent_ = nullptr;
   o->children_.clear();
@@ -212,9 +225,14 @@ void World::delete_tree(GameObject* o) {
 void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = &o;
+  raw->type_id_ = raw->type_info().id;
   raw->handle_ = component_slots().add(raw);
   o.components_.push_back(std::move(c));
   components_.push_back(raw);
+  const TypeInfo::Hooks& hooks = raw->type_info().hooks;
+  if (hooks.fixed_update) fixed_updates_.push_back(raw);
+  if (hooks.update) updates_.push_back(raw);
+  if (hooks.late_update) late_updates_.push_back(raw);
   if (batch_depth_ == 0 && o.active_in_hierarchy()) {
     raw->awoken_ = true;
     raw->awake();
@@ -302,6 +320,7 @@ GameObject* World::create_object(std::string name, GameObject* parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
     if (parent->template_) raw->template_ = true;
+    raw->refresh_active();
   }
   if (batch_depth_ > 0) batch_.push_back(ObjectRef(raw));
   return raw;
@@ -335,6 +354,7 @@ GameObject* World::clone_tree(const GameObject& src, GameObject* parent,
   o->template_ = false;
   o->tag_ = src.tag_;
   o->active_self_ = src.active_self_;
+  o->refresh_active();
   o->local_position_ = src.local_position_;
   o->local_rotation_ = src.local_rotation_;
   o->local_scale_ = src.local_scale_;
@@ -397,7 +417,7 @@ void World::destroy(Component* component) {
 void World::destroy_immediate(GameObject* object) {
   if (!object || !object->handle_) return;
   delete_tree(object);
-  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  sweep_components();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
 }
 
@@ -408,7 +428,7 @@ void World::clear_scene() {
   for (auto* o : doomed) o->destroy_pending_ = true;
   for (auto* o : doomed) delete_tree(o);
   std::erase_if(pending_destroys_, [](GameObject* o) { return !o->handle_; });
-  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  sweep_components();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
 }
 
@@ -420,6 +440,7 @@ void World::mark_template(GameObject* root) {
     o->template_ = true;
     for (auto* k : o->children_) stack.push_back(k);
   }
+  root->refresh_active();
   root->keep_alive_ = true;
 }
 

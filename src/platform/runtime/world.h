@@ -183,6 +183,9 @@ class World {
   void run_deferred_calls();
   void run_routines();
   void end_of_frame();
+  // Drops destroyed components and objects from the world's lists.
+  void sweep_components();
+  static void run_hook(const std::vector<Component*>& list, void (Component::*hook)());
   void delete_tree(GameObject* o);
   GameObject* clone_tree(const GameObject& src, GameObject* parent,
                          std::vector<std::pair<Handle, Handle>>& objects,
@@ -201,6 +204,8 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order
+  // The components whose type overrides each per-frame hook, in creation order.
+  std::vector<Component*> fixed_updates_, updates_, late_updates_;
   std::vector<Handle> pending_starts_;
   std::vector<GameObject*> pending_destroys_;
   std::vector<DelayedDestroy> delayed_destroys_;
@@ -210,6 +215,7 @@ class World {
   RoutineId next_routine_id_ = 1;
   RoutineId running_routine_ = 0;
   bool running_routine_stopped_ = false;
+  bool sweep_due_ = false;  // something died since the last sweep
   int batch_depth_ = 0;
   std::vector<ObjectRef> batch_;
 };

@@ -293,8 +293,11 @@ std::filesystem::path with_suffix(std::filesystem::path p, const std::string& su
 std::filesystem::path aside_name(const std::filesystem::path& file) {
   std::filesystem::path base = with_suffix(file, ".corrupt-" + timestamp());
   std::filesystem::path name = base;
-  for (int n = 2; present(name) || present(with_suffix(name, "-wal")) || present(with_suffix(name, "-shm")); ++n)
-    name = with_suffix(base, "-" + std::to_string(n));
+  for (int n = 2; present(name) || present(with_suffix(name, "-wal")) || present(with_suffix(name, "-shm")); ++n) {
+    std::string count = "-";  // appended, not "-" + ...: GCC 12 at -O3 warns falsely on that
+    count += std::to_string(n);
+    name = with_suffix(base, count);
+  }
   return name;
 }
 

@@ -129,6 +129,18 @@ TEST_F(TriggersTest, TriggersDoNotReportEachOtherOrTheirOwnObject) {
   EXPECT_TRUE(g_events.empty());
 }
 
+// A zone reports only what its mask and the other's mask both let through.
+TEST_F(TriggersTest, AZoneReportsOnlyLayersItsMaskHolds) {
+  GameObject* z = zone();
+  GameObject* cat = box("Cat", {0.5f, 0, 0}, {1, 1, 1});
+  cat->get_component<BoxCollider>()->layer = 2;
+  GameObject* mate = box("Mate", {-0.5f, 0, 0}, {1, 1, 1});
+  mate->get_component<BoxCollider>()->layer = 1;
+  z->get_component<BoxCollider>()->collision_mask = ~(1 << 2);
+  steps(1);
+  EXPECT_EQ(events_of("Zone"), (std::vector<std::string>{"Zone:enter:Mate"}));
+}
+
 TEST_F(TriggersTest, BodyLandingReportsOneCollision) {
   ground();
   GameObject* ball = world().create_object("Ball");

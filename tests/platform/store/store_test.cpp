@@ -419,7 +419,9 @@ TEST_F(StoreTest, AFullDiskWhilePlayingKeepsTheValuesAndSavesOnceThereIsRoom) {
     s->end_frame();
     limit_file_size(fs::file_size(file().string() + "-wal") + 100);
     for (int i = 0; i < 40 && s->saving(); ++i) {
-      s->set_int("k" + std::to_string(i), i);
+      std::string key = "k";  // appended, not "k" + ...: GCC 12 at -O3 warns falsely on that
+      key += std::to_string(i);
+      s->set_int(key, i);
       s->end_frame();
     }
     if (s->saving()) return 1;
