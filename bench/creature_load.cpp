@@ -34,6 +34,7 @@
 #include "platform/runtime/scene_manager.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui.h"
 #include "sim/timeline.h"
 
 namespace {
@@ -258,12 +259,10 @@ double run_story(const Options& o) {
   world.scenes().set_deterministic(true);
   if (!world.scenes().load_now("MainScene")) std::exit(2);
   const int frames = static_cast<int>(std::lround(34.5 / kFrame));
-  size_t next = 0;
+  ui_of(world).set_screen_size({405.0f, 720.0f});  // the timeline taps on a phone's screen
+  TimelinePlayer timeline(std::move(events));
   int frame = 0;
-  world.input_poll = [&](Input&) {
-    double end = static_cast<double>(frame + 1) * kFrame;
-    while (next < events.size() && events[next].time < end - 1e-9) apply_timeline_event(world, events[next++]);
-  };
+  world.input_poll = [&](Input&) { timeline.poll(world, static_cast<double>(frame + 1) * kFrame); };
   auto t0 = std::chrono::steady_clock::now();
   for (frame = 0; frame < frames; ++frame) world.step(kFrame);
   auto t1 = std::chrono::steady_clock::now();

@@ -1,5 +1,5 @@
 // Timelines: any bytes are parsed; a timeline that passes is applied to a
-// small scene (presses, axes, clicks and calls of any method) and run.
+// small scene (presses, axes, clicks, taps, drags and calls of any method) and run.
 
 #include "fuzz_common.h"
 #include "platform/runtime/scene_manager.h"
@@ -19,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   World world(content, store, log, 1);
   world.scenes().set_deterministic(true);
   if (!world.scenes().load_now("Sandbox")) return 0;
-  size_t next = 0;
-  world.input_poll = [&](Input&) {
-    for (int i = 0; i < 16 && next < events.size(); ++i) apply_timeline_event(world, events[next++]);
-  };
-  for (int frame = 0; frame < 4; ++frame) world.step(1.0f / 60.0f);
+  // Each of the four frames stands for a long stretch of the timeline, so
+  // every event applies and fingers go down, move and lift.
+  TimelinePlayer timeline(std::move(events));
+  int frame = 0;
+  world.input_poll = [&](Input&) { timeline.poll(world, static_cast<double>(frame + 1) * 1e6); };
+  for (; frame < 4; ++frame) world.step(1.0f / 60.0f);
   return 0;
 }

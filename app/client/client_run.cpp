@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -170,17 +172,15 @@ int run_client(const ClientOptions& o) {
   SdlInput devices;
   devices.set_pixel_scale(win.pixel_scale());
 
-  size_t next_event = 0;
+  TimelinePlayer timeline(std::move(events));
   uint64_t frame = 0;
   double dt = kFixedFrame;
   world.input_poll = [&](Input&) {
     devices.apply(world);
-    double end = static_cast<double>(frame + 1) * kFixedFrame;
-    while (next_event < events.size() && events[next_event].time < end - 1e-9)
-      apply_timeline_event(world, events[next_event++]);
+    timeline.poll(world, static_cast<double>(frame + 1) * kFixedFrame);
   };
   std::vector<UiShape> shapes;
-  bool show_status = true;
+  bool show_status = o.status_line;
   world.on_render = [&](World& w) {
     renderer.draw(w, static_cast<int>(screen.x), static_cast<int>(screen.y));
     build_ui_draw_list(w, shapes);
@@ -232,6 +232,16 @@ int run_client(const ClientOptions& o) {
       std::string error;
       if (!save_framebuffer_png(*o.screenshot, static_cast<int>(screen.x),
                                 static_cast<int>(screen.y), error))
+        return fail(error);
+    }
+    // A picture every so many seconds of game time, named by that time.
+    if (o.shots_folder && o.shots_every > 0.0 &&
+        frame % static_cast<uint64_t>(std::max(1.0, std::round(o.shots_every / kFixedFrame))) == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%05.1f.png", static_cast<double>(frame) * kFixedFrame);
+      std::string error;
+      if (!save_framebuffer_png((std::filesystem::path(*o.shots_folder) / name).string(),
+                                static_cast<int>(screen.x), static_cast<int>(screen.y), error))
         return fail(error);
     }
     SDL_GL_SwapWindow(win.window);

@@ -15,8 +15,11 @@ struct ClientOptions {
   int height = 720;
   int frames = 0;  // 0: until the window closes or the game quits
   std::optional<std::string> screenshot;
+  std::optional<std::string> shots_folder;  // with frames: a PNG every shots_every seconds
+  double shots_every = 10.0;
   std::optional<std::string> timeline;
   uint64_t seed = 1;
+  bool status_line = false;  // the developer's line from the start (F3 toggles it)
   bool pacing = true;  // vsync, else a 60 fps cap; scripted runs are never paced
   // Writes a line a frame: frame, milliseconds from its start to the end of
   // its GPU work (the first frame's from the start of the run), 3D draw

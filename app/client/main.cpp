@@ -20,8 +20,13 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--screenshot", screenshot,
                  "after the last of --frames, write the window as this PNG");
+  std::string shots;
+  app.add_option("--shots", shots, "with --frames: write a PNG into this folder every --shot-every seconds");
+  app.add_option("--shot-every", o.shots_every, "seconds of game time between --shots pictures")
+      ->capture_default_str();
   app.add_option("--timeline", timeline, "scripted input (the simulator's timeline format)");
   app.add_option("--seed", o.seed, "random seed")->capture_default_str();
+  app.add_flag("--status-line", o.status_line, "show the status line from the start (F3 toggles it)");
   std::string frame_stats;
   app.add_option("--frame-stats", frame_stats,
                  "write each frame's time to the end of its GPU work, draw calls and triangles (CSV)");
@@ -33,6 +38,11 @@ int main(int argc, char** argv) {
   if (!frame_stats.empty()) o.frame_stats = frame_stats;
   if (!screenshot.empty()) o.screenshot = screenshot;
   if (!timeline.empty()) o.timeline = timeline;
+  if (!shots.empty()) o.shots_folder = shots;
+  if (o.shots_folder && o.frames <= 0) {
+    std::fprintf(stderr, "pawquest: --shots needs --frames N\n");
+    return 2;
+  }
   if (o.screenshot && o.frames <= 0) {
     std::fprintf(stderr, "pawquest: --screenshot needs --frames N\n");
     return 2;

@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
   app.add_option("--dump", dump_file, "write the dump here (default: standard output)");
   app.add_flag("--log", o.echo_log, "echo log lines to standard error as they happen");
   auto* bot = app.add_option("--bot", bot_seed, "add a random player with this seed (soak runs)");
+  std::string screen;
+  app.add_option("--screen", screen, "screen size in pixels the UI is laid out on, WxH (default 405x720)");
   app.add_flag("--stay", o.bot_stays, "the random player stays in the scene it started in (with --bot)");
   try {
     app.parse(argc, argv);
@@ -57,6 +59,13 @@ int main(int argc, char** argv) {
     o.bot_seed = b;
   }
   if (o.bot_stays && !o.bot_seed) return bad_flag("--stay needs --bot");
+  if (!screen.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(screen.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 1 || h < 1)
+      return bad_flag("--screen " + screen + ": expected WxH, e.g. 405x720");
+    o.screen = pq::vec2(static_cast<float>(w), static_cast<float>(h));
+  }
   if (!store.empty()) o.store_folder = store;
   if (std::string why = pq::check_sim_options(o); !why.empty()) return bad_flag(why);
 

@@ -16,6 +16,7 @@
 #include "platform/runtime/scene_manager.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui.h"
 #include "sim/bot.h"
 #include "sim/timeline.h"
 
@@ -66,6 +67,7 @@ std::string check_sim_options(const SimOptions& o) {
   for (auto& p : o.presets)
     if (!parse_preset(p, key, value, error)) return error;
   if (o.bot_stays && !o.bot_seed) return "a staying bot needs a bot seed";
+  if (!(o.screen.x >= 1.0f) || !(o.screen.y >= 1.0f)) return "--screen must be at least 1x1 pixels";
   return {};
 }
 
@@ -105,9 +107,10 @@ SimResult run_sim(const SimOptions& o) {
 
   World world(content, *store, log, o.seed);
   world.scenes().set_deterministic(true);
+  ui_of(world).set_screen_size(o.screen);
   if (!world.scenes().load_now(o.scene)) return fail(log.lines().empty() ? "cannot load the scene" : log.lines().back());
 
-  size_t next = 0;
+  TimelinePlayer timeline(std::move(events));
   uint64_t frames = static_cast<uint64_t>(std::llround(o.duration / o.dt));
   uint64_t frame = 0;
   std::optional<Bot> bot;
@@ -115,8 +118,7 @@ SimResult run_sim(const SimOptions& o) {
   world.input_poll = [&](Input&) {
     if (bot) bot->act(world);
     // Frame k covers times up to k * dt: events before its end apply now.
-    double end = static_cast<double>(frame + 1) * o.dt;
-    while (next < events.size() && events[next].time < end - 1e-9) apply_timeline_event(world, events[next++]);
+    timeline.poll(world, static_cast<double>(frame + 1) * o.dt);
   };
   // A quit request (the back key on the menu) ends the run like it ends the game.
   // A staying bot takes back a quit it caused, in its next input poll.

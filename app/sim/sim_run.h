@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/math.h"
+
 namespace pq {
 
 class World;
@@ -27,6 +29,7 @@ struct SimOptions {
   bool bot_stays = false;            // the random player keeps to the scene it started in
   // For tests (no flag): called after every frame.
   std::function<void(World&)> after_frame;
+  vec2 screen{405.0f, 720.0f};       // pixels the UI is laid out on (a phone held upright)
 };
 
 struct SimResult {

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/pressable.h"
 #include "platform/runtime/world.h"
+#include "platform/ui/ui.h"
 
 namespace pq {
 
@@ -47,8 +48,45 @@ constexpr OpName kOps[] = {
     {"hold", TimelineEvent::Op::Hold},         {"release", TimelineEvent::Op::Release},
     {"key_press", TimelineEvent::Op::KeyPress}, {"key_hold", TimelineEvent::Op::KeyHold},
     {"key_release", TimelineEvent::Op::KeyRelease}, {"click", TimelineEvent::Op::Click},
-    {"call", TimelineEvent::Op::Call},
+    {"call", TimelineEvent::Op::Call},         {"tap", TimelineEvent::Op::Tap},
+    {"touch", TimelineEvent::Op::Touch},       {"tap_at", TimelineEvent::Op::TapAt},
+    {"drag", TimelineEvent::Op::Drag},
 };
+
+// Stick directions by name; anything else is an angle in degrees from the right, counterclockwise.
+struct DirectionName {
+  const char* name;
+  vec2 direction;
+};
+constexpr float kDiagonal = 0.70710678f;
+constexpr DirectionName kDirections[] = {
+    {"right", {1, 0}},  {"up_right", {kDiagonal, kDiagonal}},    {"up", {0, 1}},
+    {"up_left", {-kDiagonal, kDiagonal}}, {"left", {-1, 0}},     {"down_left", {-kDiagonal, -kDiagonal}},
+    {"down", {0, -1}},  {"down_right", {kDiagonal, -kDiagonal}},
+};
+
+bool parse_direction(const std::string& s, vec2& out) {
+  for (const DirectionName& d : kDirections)
+    if (s == d.name) {
+      out = d.direction;
+      return true;
+    }
+  double degrees;
+  if (!parse_number(s, degrees)) return false;
+  double radians = degrees * 3.14159265358979323846 / 180.0;
+  out = vec2(static_cast<float>(std::cos(radians)), static_cast<float>(std::sin(radians)));
+  return true;
+}
+
+// Numbers from w[first] on into out; false when one is not a number.
+bool parse_numbers(const std::vector<std::string>& w, size_t first, std::vector<double>& out) {
+  for (size_t i = first; i < w.size(); ++i) {
+    double v;
+    if (!parse_number(w[i], v)) return false;
+    out.push_back(v);
+  }
+  return true;
+}
 
 // Splits on blanks; a word in double quotes may hold blanks.
 bool split_words(const std::string& line, std::vector<std::string>& words) {
@@ -92,11 +130,12 @@ bool parse_timeline(const std::string& text, const std::string& file, std::vecto
     e.line = number;
     if (!parse_number(w[0], e.time) || e.time < 0)
       return fail("expected a finite time in seconds, got \"" + w[0] + "\"");
-    if (w.size() < 3) return fail("expected: <time> <op> <name> ...");
+    if (w.size() < 3) return fail("expected: <time> <op> <name or numbers> ...");
     auto op = std::find_if(std::begin(kOps), std::end(kOps), [&](const OpName& o) { return w[1] == o.name; });
     if (op == std::end(kOps)) return fail("unknown op \"" + w[1] + "\"");
     e.op = op->op;
-    e.name = w[2];
+    if (w.size() > 2) e.name = w[2];
+    std::vector<double> n;
     switch (e.op) {
       case TimelineEvent::Op::Axis: {
         if (w.size() != 4 || !parse_float(w[3], e.value))
@@ -132,6 +171,33 @@ bool parse_timeline(const std::string& text, const std::string& file, std::vecto
               return fail(e.component + "." + e.method + " takes a finite number, got \"" + *e.arg + "\"");
           }
         }
+        break;
+      case TimelineEvent::Op::Tap:
+        if (w.size() != 3) return fail("expected: <time> tap <object path>");
+        break;
+      case TimelineEvent::Op::Touch: {
+        vec2 d;
+        if (w.size() < 4 || w.size() > 5 || !parse_number(w[3], e.seconds) || e.seconds < 0)
+          return fail("expected: <time> touch <object path> <seconds> [direction]");
+        if (w.size() == 5) {
+          if (!parse_direction(w[4], d))
+            return fail("unknown direction \"" + w[4] + "\" (right, up_right, up, ..., or degrees)");
+          e.direction = d;
+        }
+        break;
+      }
+      case TimelineEvent::Op::TapAt:
+        if (w.size() != 4 || !parse_numbers(w, 2, n)) return fail("expected: <time> tap_at <x> <y>");
+        e.name.clear();
+        e.from = vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+        break;
+      case TimelineEvent::Op::Drag:
+        if (w.size() != 7 || !parse_numbers(w, 2, n) || n[4] < 0)
+          return fail("expected: <time> drag <x0> <y0> <x1> <y1> <seconds>");
+        e.name.clear();
+        e.from = vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+        e.to = vec2(static_cast<float>(n[2]), static_cast<float>(n[3]));
+        e.seconds = n[4];
         break;
     }
     events.push_back(std::move(e));
@@ -191,10 +257,71 @@ bool convert_arg(World& world, ArgKind kind, const std::string& text, MethodArg&
 
 }  // namespace
 
-void apply_timeline_event(World& world, const TimelineEvent& e) {
+void TimelinePlayer::poll(World& world, double frame_end) {
+  Ui& ui = ui_of(world);
+  // Fingers first, so one put down by an event of this frame stays down for it.
+  for (size_t i = 0; i < fingers_.size();) {
+    Finger& f = fingers_[i];
+    double length = f.end - f.start;
+    float t = length > 0.0 ? static_cast<float>(std::min(1.0, (frame_end - f.start) / length)) : 1.0f;
+    vec2 at = f.from + (f.to - f.from) * t;
+    ui.pointer_move(f.pointer, at);
+    if (frame_end > f.end + 1e-9) {
+      ui.pointer_up(f.pointer, at);
+      fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    ++i;
+  }
+  while (next_ < events_.size() && events_[next_].time < frame_end - 1e-9) apply(world, events_[next_++], frame_end);
+}
+
+void TimelinePlayer::push(TimelineEvent e) {
+  auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e.time,
+                             [](double t, const TimelineEvent& x) { return t < x.time; });
+  events_.insert(at, std::move(e));
+}
+
+void TimelinePlayer::put_down(World& world, const TimelineEvent& e, double frame_end, vec2 from, vec2 to,
+                              double seconds) {
+  // It stands at `from` for the frame it lands in and moves on from there.
+  Finger f{next_pointer_++, frame_end, e.time + seconds, from, to};
+  ui_of(world).pointer_down(f.pointer, from);
+  fingers_.push_back(f);
+}
+
+void TimelinePlayer::apply(World& world, const TimelineEvent& e, double frame_end) {
   Input& in = world.input();
   auto where = "timeline line " + std::to_string(e.line) + ": ";
+  vec2 screen = ui_of(world).screen_size();
   switch (e.op) {
+    case TimelineEvent::Op::Tap:
+    case TimelineEvent::Op::Touch: {
+      GameObject* o = world.find(e.name);
+      if (!o) {
+        world.log().line(where + "no object at \"" + e.name + "\"");
+        return;
+      }
+      auto r = ui_of(world).screen_rect(*o);
+      if (!r) {
+        world.log().line(where + "\"" + e.name + "\" is not on a screen canvas");
+        return;
+      }
+      put_down(world, e, frame_end, r->center(), r->center(), e.op == TimelineEvent::Op::Tap ? 0.0 : e.seconds);
+      // A thumb on the stick lands on its centre and slides out to the rim at once.
+      if (e.direction) {
+        Finger& f = fingers_.back();
+        f.from = f.to = r->center() + *e.direction * (std::min(r->size().x, r->size().y) * 0.5f);
+        ui_of(world).pointer_move(f.pointer, f.from);
+      }
+      return;
+    }
+    case TimelineEvent::Op::TapAt:
+      put_down(world, e, frame_end, e.from * screen, e.from * screen, 0.0);
+      return;
+    case TimelineEvent::Op::Drag:
+      put_down(world, e, frame_end, e.from * screen, e.to * screen, e.seconds);
+      return;
     case TimelineEvent::Op::Axis: in.set_axis(e.name, e.value); return;
     case TimelineEvent::Op::Press: in.tap(e.name); return;
     case TimelineEvent::Op::Hold: in.press(e.name); return;

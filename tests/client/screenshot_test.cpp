@@ -53,7 +53,7 @@ Picture shoot(const std::string& content, const std::string& scene, const TempDi
   std::string command =
       std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") + PQ_XVFB_RUN +
       " -a -s '-screen 0 1024x768x24' " + PQ_CLIENT_BINARY + " --content '" + content + "' --scene " + scene +
-      " --frames " + std::to_string(frames) + " --store '" + (dir.path / "store").string() + "' --screenshot '" +
+      " --frames " + std::to_string(frames) + " --store '" + (dir.path / "store").string() + "' --status-line --screenshot '" +
       png.string() + "' > '" + (dir.path / "out.txt").string() + "' 2>&1";
   Picture p;
   EXPECT_EQ(std::system(command.c_str()), 0) << command;

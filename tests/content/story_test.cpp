@@ -12,6 +12,7 @@
 #include "game/interactions/gift.h"
 #include "game/player/player_health_behaviour.h"
 #include "game/quest/quest_game.h"
+#include "game/scene/game_manager.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/ui/button.h"
 #include "sim/sim_run.h"
@@ -264,6 +265,41 @@ TEST(StoryTest, TheWholeFamilyFollowsTheCat) {
   s.seconds(4.0);
   for (const char* who : family) EXPECT_LT(glm::distance(s.at(who).position(), away), 5.0f) << who;
   s.expect_clean_log();
+}
+
+}  // namespace
+}  // namespace pq::test
+
+namespace pq::test {
+namespace {
+
+// The success pop-up opens when the story's last quest is done, and its Next
+// leads on to the level list; the quests after it (random mode) do not open it.
+TEST(StoryTest, TheLastStoryQuestOpensTheSuccessBox) {
+  Story s(14);
+  EXPECT_FALSE(s.at("Canvas/Popups/Success").active_in_hierarchy());
+  s.kill("Chick1");
+  s.frames(2);
+  ASSERT_TRUE(s.at("Canvas/Popups/Success").active_in_hierarchy());
+  EXPECT_TRUE(s.at("Canvas/Popups/Backdrop").active_in_hierarchy());
+  s.press("Canvas/Popups/Success/Next");
+  s.frames(1);
+  EXPECT_EQ(s.world->scenes().current(), "LevelSelector");
+}
+
+TEST(StoryTest, TheCountdownRunningOutOpensTheSuccessBox) {
+  Story s(2);
+  GameManager* gm = GameManager::Instance.get();
+  ASSERT_NE(gm, nullptr);
+  gm->TimeCount = 1.0f;
+  gm->TimeBool = true;
+  s.seconds(0.9);
+  EXPECT_FALSE(s.at("Canvas/Popups/Success").active_in_hierarchy());
+  s.seconds(0.2);
+  EXPECT_TRUE(s.at("Canvas/Popups/Success").active_in_hierarchy());
+  s.press("Canvas/Popups/Success/Home");
+  s.frames(1);
+  EXPECT_EQ(s.world->scenes().current(), "MainMenu");
 }
 
 }  // namespace

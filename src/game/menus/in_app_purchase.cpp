@@ -132,11 +132,23 @@ void InAppPurchase::f_PlayButton() {
   SelectedObject[0] = CurrentObject;
   store.set_int(keys::SelectedObject0, CurrentObject);
   store.set_int(keys::goto_player, CurrentObject);
+  leave_shop(world());
+}
+
+void leave_shop(World& world) {
   if (MainMenu* menu = MainMenu::Instance.get()) return menu->back_to_main_menu();
   // The shop's own scene has no menu to hand back to: go to the menu scene
   // rather than leave the player stuck there.
-  world().scenes().load(kMainMenuScene);
+  world.scenes().load(kMainMenuScene);
 }
+
+void ShopBack::update() {
+  if (world().input().key_down(Key::Escape)) Back();
+}
+
+void ShopBack::Back() { leave_shop(world()); }
+
+void ShopBack::reflect(TypeBuilder<ShopBack>& t) { t.method("Back", &ShopBack::Back); }
 
 void InAppPurchase::ok() {
   set_active_or_log(*this, WatchVideoPopup, false, "WatchVideoPopup");

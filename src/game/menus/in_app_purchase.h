@@ -62,4 +62,17 @@ class InAppPurchase : public Component {
   void show_balance();
 };
 
+// Back to the menu the way choosing a cat returns there, without choosing.
+void leave_shop(World& world);
+
+// The shop's way out without choosing: its Back button and the back key
+// (Escape) both call Back.
+class ShopBack : public Component {
+  PQ_COMPONENT(ShopBack)
+ public:
+  void Back();
+  void update() override;
+  static void reflect(TypeBuilder<ShopBack>& t);
+};
+
 }  // namespace pq

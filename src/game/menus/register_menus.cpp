@@ -17,6 +17,7 @@ void register_menus_types() {
   types().add<LoadingScript>();
   types().add<MusicOn>();
   types().add<InAppPurchase>();
+  types().add<ShopBack>();
   types().add<CLManager>();
 }
 

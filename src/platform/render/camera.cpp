@@ -11,6 +11,15 @@ Camera* Camera::on_screen(const World& world) {
   return best;
 }
 
+void FollowUntilOff::late_update() {
+  GameObject* s = source.get();
+  if (!s || !s->active_in_hierarchy()) return;
+  object().set_position(s->position());
+  object().set_rotation(s->rotation());
+}
+
+void FollowUntilOff::reflect(TypeBuilder<FollowUntilOff>& t) { t.field("source", &FollowUntilOff::source); }
+
 void Camera::reflect(TypeBuilder<Camera>& t) {
   t.field("field_of_view", &Camera::field_of_view)
       .field("near_clip", &Camera::near_clip)

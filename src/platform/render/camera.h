@@ -21,4 +21,17 @@ class Camera : public Component {
   static void reflect(TypeBuilder<Camera>& t);
 };
 
+// Stands where another object stood: while `source` is active it copies its
+// world position and rotation every frame; once `source` is switched off it
+// stays put. On a lower-depth camera behind the play camera it keeps the
+// view on the cat when the cat's death switches the play camera off.
+class FollowUntilOff : public Component {
+  PQ_COMPONENT(FollowUntilOff)
+ public:
+  ObjectRef source;
+
+  void late_update() override;
+  static void reflect(TypeBuilder<FollowUntilOff>& t);
+};
+
 }  // namespace pq

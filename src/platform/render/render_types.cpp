@@ -10,6 +10,7 @@ namespace pq {
 
 void register_render_types() {
   types().add<Camera>();
+  types().add<FollowUntilOff>();
   types().add<Light>();
   types().add<MeshRenderer>();
   types().add<MeshToggle>();

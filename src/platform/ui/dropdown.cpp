@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/world.h"
+#include "platform/ui/canvas.h"
 
 namespace pq {
 
@@ -31,6 +32,11 @@ void Dropdown::awake() {
                            std::to_string(options.size()) + " options");
     selected_ = clamp(selected_);
   }
+}
+
+void Dropdown::pointer_up(int32_t, vec2, bool inside) {
+  if (!inside || options.empty() || !interactable_in_groups(object())) return;
+  set_selected((selected_ + 1) % static_cast<int32_t>(options.size()));
 }
 
 void Dropdown::reflect(TypeBuilder<Dropdown>& t) {

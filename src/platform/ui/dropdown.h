@@ -1,6 +1,7 @@
 #pragma once
 // Drop-down lists: options and a selected index. Changing the index tells
-// the listeners the new one.
+// the listeners the new one. On a phone a tap steps to the next option,
+// back to the first after the last (the list is short: the shadow options).
 
 #include <functional>
 #include <string>
@@ -8,10 +9,11 @@
 
 #include "platform/runtime/component.h"
 #include "platform/ui/listeners.h"
+#include "platform/ui/ui.h"
 
 namespace pq {
 
-class Dropdown : public Component {
+class Dropdown : public Component, public PointerTarget {
   PQ_COMPONENT(Dropdown)
  public:
   std::vector<std::string> options;
@@ -28,6 +30,9 @@ class Dropdown : public Component {
   bool remove_listener(ListenerId id) { return id != 0 && listeners_.remove(id); }
 
   void awake() override;
+  void pointer_down(int32_t /*pointer*/, vec2 /*screen_pos*/) override {}
+  // A tap that lifts over the list, in a group that takes touches, steps it.
+  void pointer_up(int32_t pointer, vec2 screen_pos, bool inside) override;
   static void reflect(TypeBuilder<Dropdown>& t);
 
  private:

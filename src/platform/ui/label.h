@@ -20,4 +20,16 @@ class Label : public Component {
   static void reflect(TypeBuilder<Label>& t);
 };
 
+// Shows another label's text on the label of its own object, every frame
+// (the goal of the quest box, repeated in the task panel once the box is
+// closed). A missing source or own label is logged once and shows nothing.
+class LabelMirror : public Component {
+  PQ_COMPONENT(LabelMirror)
+ public:
+  Ref<Label> source;
+
+  void late_update() override;
+  static void reflect(TypeBuilder<LabelMirror>& t);
+};
+
 }  // namespace pq

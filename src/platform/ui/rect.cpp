@@ -36,7 +36,8 @@ void Rect::reflect(TypeBuilder<Rect>& t) {
   t.field("anchor", &Rect::anchor)
       .field("pivot", &Rect::pivot)
       .field("anchored_position", &Rect::anchored_position)
-      .field("size", &Rect::size);
+      .field("size", &Rect::size)
+      .field("stretch", &Rect::stretch);
 }
 
 }  // namespace pq

@@ -5,7 +5,9 @@
 // Layout, in canvas units with y up: the anchor is a point of the parent's
 // rectangle (0,0 bottom-left, 1,1 top-right); the element's pivot (a point of
 // its own rectangle, same convention) sits at the anchor plus
-// `anchored_position`; `size` is its width and height.
+// `anchored_position`; `size` is its width and height, plus `stretch` times
+// the parent's (stretch 1,1 with size 0,0 fills the parent, 1,0 spans its
+// width): backdrops and bars that reach the screen's edges whatever its shape.
 
 #include <cstdint>
 
@@ -22,6 +24,7 @@ class Rect : public Component {
   vec2 pivot{0.5f, 0.5f};
   vec2 anchored_position{0.0f, 0.0f};
   vec2 size{100.0f, 100.0f};
+  vec2 stretch{0.0f, 0.0f};
 
   // Moves `anchored_position` from where it stands to `to` over `duration`
   // scaled seconds, starting with the next frame; it is exactly `to` once the

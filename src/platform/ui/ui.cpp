@@ -15,14 +15,16 @@ namespace {
 ScreenRect place(const Rect& r, const ScreenRect& parent, float scale) {
   vec2 anchor = parent.min + parent.size() * r.anchor;
   vec2 pivot_at = anchor + r.anchored_position * scale;
-  vec2 size = r.size * scale;
+  vec2 size = r.size * scale + parent.size() * r.stretch;
   ScreenRect out;
   out.min = pivot_at - size * r.pivot;
   out.max = out.min + size;
   return out;
 }
 
-bool takes_touches(const GameObject& o) {
+}  // namespace
+
+bool Ui::takes_touches(const GameObject& o) {
   if (!o.get_component<Rect>()) return false;
   for (size_t i = 0; i < o.component_count(); ++i) {
     Component* c = o.component(i);
@@ -32,6 +34,8 @@ bool takes_touches(const GameObject& o) {
   }
   return false;
 }
+
+namespace {
 
 bool under_canvas(const GameObject& o) {
   for (const GameObject* p = o.parent(); p; p = p->parent())
@@ -54,8 +58,10 @@ std::optional<Ui::Frame> Ui::frame_of(const GameObject& object) const {
   return Frame{place(*rect, parent->rect, parent->scale), parent->scale};
 }
 
-std::optional<ScreenRect> Ui::screen_rect(const Rect& rect) const {
-  auto f = frame_of(rect.object());
+std::optional<ScreenRect> Ui::screen_rect(const Rect& rect) const { return screen_rect(rect.object()); }
+
+std::optional<ScreenRect> Ui::screen_rect(const GameObject& object) const {
+  auto f = frame_of(object);
   if (!f) return std::nullopt;
   return f->rect;
 }
@@ -65,30 +71,30 @@ float Ui::scale_at(const Rect& rect) const {
   return f ? f->scale : 0.0f;
 }
 
-GameObject* Ui::hit_test(vec2 screen_pos) const {
+std::vector<PlacedObject> Ui::placed() const {
   std::vector<Canvas*> canvases;
   for (Canvas* c : world_.find_objects_of_type<Canvas>())
     if (c->enabled() && !c->world_space && !under_canvas(c->object())) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
 
-  // Everything in draw order, then the last one that contains the point.
-  struct Placed {
-    GameObject* object;
-    ScreenRect rect;
-  };
-  std::vector<Placed> drawn;
+  std::vector<PlacedObject> drawn;
   auto walk = [&](auto& self, GameObject* o, const Frame& parent) -> void {
     if (!o->active_in_hierarchy() || o->destroy_pending()) return;
     Frame f = parent;
     if (auto* rect = o->get_component<Rect>(); rect && !o->get_component<Canvas>())
       f.rect = place(*rect, parent.rect, parent.scale);
-    drawn.push_back({o, f.rect});
+    drawn.push_back({o, f.rect, f.scale});
     for (GameObject* k : o->children()) self(self, k, f);
   };
   for (Canvas* c : canvases)
     walk(walk, &c->object(), Frame{{vec2(0.0f), screen_}, c->scale_for(screen_)});
+  return drawn;
+}
 
+GameObject* Ui::hit_test(vec2 screen_pos) const {
+  // Everything in draw order, then the last one that contains the point.
+  std::vector<PlacedObject> drawn = placed();
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
     if (it->rect.contains(screen_pos) && takes_touches(*it->object)) return it->object;
   return nullptr;

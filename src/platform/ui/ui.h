@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/runtime/handle.h"
 #include "platform/runtime/math.h"
@@ -33,6 +34,13 @@ struct ScreenRect {
   }
   vec2 center() const { return (min + max) * 0.5f; }
   vec2 size() const { return max - min; }
+};
+
+// An object of a screen canvas and where it lands.
+struct PlacedObject {
+  GameObject* object = nullptr;
+  ScreenRect rect;
+  float scale = 0.0f;  // screen pixels per canvas unit
 };
 
 // A UI element that takes pointers (implemented by buttons and touch controls).
@@ -57,6 +65,7 @@ class Ui {
   // Where `rect` lands on the screen, in pixels; none when it is not under a
   // screen canvas. Objects without a Rect between take their parent's rectangle.
   std::optional<ScreenRect> screen_rect(const Rect& rect) const;
+  std::optional<ScreenRect> screen_rect(const GameObject& object) const;
   // Screen pixels per canvas unit at `rect`; 0 when not under a screen canvas.
   float scale_at(const Rect& rect) const;
 
@@ -66,6 +75,13 @@ class Ui {
   // later siblings and children before earlier ones (they draw on top).
   // Null when nothing is hit.
   GameObject* hit_test(vec2 screen_pos) const;
+  // Every active object of the active screen canvases in drawing order
+  // (canvases by sort order, parents before children, earlier siblings first):
+  // the later of two overlapping objects is drawn on top and hit first.
+  std::vector<PlacedObject> placed() const;
+  // Whether `object` takes touches: an enabled image that is a raycast target,
+  // or an enabled control.
+  static bool takes_touches(const GameObject& object);
 
   // --- pointers --------------------------------------------------------------
   // `pointer` identifies a finger (or the mouse); a down on a pointer that is

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_types.h"
 
+#include "platform/ui/active_switch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
@@ -19,6 +20,8 @@ void register_ui_types() {
   types().add<Label>();
   types().add<Button>();
   types().add<Dropdown>();
+  types().add<ActiveSwitch>();
+  types().add<LabelMirror>();
   types().add<Joystick>();
   types().add<LookArea>();
   types().add<TouchButton>();

@@ -34,7 +34,7 @@ TEST(ContentFlowTest, StartUpMenuLoadingAndPlayHandOverTheGraphicsOption) {
   EXPECT_TRUE(g.world->find("Canvas")->active_self());
   EXPECT_FALSE(g.world->find("Splash")->active_self());
 
-  g.world->find("Canvas/SettingsPanel/Graphics")->get_component<Dropdown>()->set_selected(2);
+  g.world->find("Canvas/SettingsPanel/Box/Graphics")->get_component<Dropdown>()->set_selected(2);
   GameObject* music = g.world->find_with_tag("music");
   g.press("Canvas/Main/Play");
   EXPECT_EQ(g.scene(), "Loading");
@@ -67,7 +67,10 @@ TEST(ContentFlowTest, ShopAndLevelListButtonsReachTheirScenes) {
   EXPECT_EQ(g.scene(), "Loading");
   ASSERT_TRUE(g.world->scenes().load_now("LevelSelector"));
   g.frames(1);
-  g.press("Canvas/Reset");
+  g.press("Canvas/Reset");  // asks first
+  EXPECT_EQ(g.scene(), "LevelSelector");
+  EXPECT_EQ(g.store.get_int(keys::TotalMoney), 500);
+  g.press("Canvas/ConfirmStartOver/Box/Yes");
   EXPECT_EQ(g.scene(), "LevelSlector");
   EXPECT_EQ(g.store.get_int(keys::TotalMoney), 0);
   for (const auto& line : g.log.lines())
