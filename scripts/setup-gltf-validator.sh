@@ -6,6 +6,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/.cache/gltf-validator"
 version=2.0.0-dev.3.10
 if [[ -f "$dir/node_modules/gltf-validator/package.json" ]]; then exit 0; fi
-command -v npm >/dev/null || { echo "setup-gltf-validator: npm is missing (apt-get install npm)" >&2; exit 1; }
+if ! command -v npm >/dev/null; then
+  echo "setup-gltf-validator: installing nodejs and npm"
+  sudo_cmd=()
+  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q nodejs npm
+fi
 mkdir -p "$dir"
 npm install --prefix "$dir" --no-audit --no-fund --silent "gltf-validator@$version"

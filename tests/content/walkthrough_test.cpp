@@ -81,6 +81,7 @@ TEST(WalkthroughTest, StartUpMenuSettingsAndTheExitDialog) {
 
   // Settings: each switch says its state; the shadow option steps on a tap.
   w.tap("Canvas/Main/Settings");
+  w.step(0.5);  // the panel slides in
   const std::string box = "Canvas/SettingsPanel/Box/";
   EXPECT_EQ(w.text(box + "MusicOff/Caption"), "Music: on");
   w.tap(box + "MusicOff");
@@ -135,6 +136,7 @@ TEST(WalkthroughTest, ResetProgressAfterConfirmingAndPlay) {
   w.store.set_int(keys::TotalMoney, 300);
   w.step(0.5);
   w.tap("Canvas/Main/Settings");
+  w.step(0.5);  // the panel slides in
   w.tap("Canvas/SettingsPanel/Box/ResetProgress");
   w.tap("Canvas/ConfirmReset/Box/Yes");
   w.step(0.2);
