@@ -11,6 +11,11 @@ GameObject::~GameObject() = default;
 Handle detail::handle_of(const GameObject* o) { return o->handle(); }
 Handle detail::handle_of(const Component* c) { return c->handle(); }
 
+void GameObject::set_tag(std::string tag) {
+  if (tag == tag_) return;
+  world_->retag(*this, std::move(tag));
+}
+
 void GameObject::refresh_active() {
   active_in_hierarchy_ = active_self_ && !template_ && (!parent_ || parent_->active_in_hierarchy_);
   for (auto* k : children_) k->refresh_active();

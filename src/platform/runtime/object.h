@@ -28,7 +28,7 @@ class GameObject {
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  void set_tag(std::string tag);
   bool compare_tag(std::string_view tag) const { return tag_ == tag; }
 
   // --- activation ----------------------------------------------------------
@@ -125,6 +125,7 @@ class GameObject {
 
   World* world_;
   Handle handle_;
+  uint64_t serial_ = 0;  // creation order
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_self_ = true;
