@@ -453,6 +453,14 @@ void World::mark_template(GameObject* root) {
 // ---------------------------------------------------------------------------
 // Queries
 
+std::vector<Handle> World::take_moved() {
+  std::vector<Handle> out;
+  out.swap(moved_);
+  for (Handle h : out)
+    if (auto* o = static_cast<GameObject*>(object_slots().get(h))) o->moved_ = false;
+  return out;
+}
+
 void World::retag(GameObject& o, std::string tag) {
   if (auto it = tagged_.find(o.tag_); it != tagged_.end()) std::erase(it->second, &o);
   o.tag_ = std::move(tag);
