@@ -20,10 +20,13 @@ targets=("$@")
 build=${PAWQUEST_FUZZ_BUILD:-$root/build/fuzz}
 jobs=${PAWQUEST_FUZZ_JOBS:-2}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DPAWQUEST_SANITIZE=ON -DPAWQUEST_FUZZ=ON > "$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log"; exit 2; }
+# A tree already built with the fuzz targets (CI passes the test tree) is used as it is.
+if ! grep -q '^PAWQUEST_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DPAWQUEST_SANITIZE=ON -DPAWQUEST_FUZZ=ON > "$build.configure.log" 2>&1 ||
+    { cat "$build.configure.log"; exit 2; }
+fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 seeds() {

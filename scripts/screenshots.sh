@@ -3,7 +3,8 @@
 #   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]   (default /tmp/pawquest-shots, build/dev)
 # MainScene after the first OK, the cat walking, biting and eating, a hen and
 # a wolf near the cat, the shop with each coat, and the main scene with
-# shadows off, hard and soft. Builds the client in BUILD_DIR first when it is
+# shadows off, hard and soft, then the world's pieces (world_screenshots.sh).
+# Builds the client in BUILD_DIR first when it is
 # one of the presets' trees (build/dev, build/release, build/asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -97,3 +98,7 @@ for coat in grey orange black white; do
   shot "shop_$coat" 60 content Inapp "${next[@]}"
   next+=("0.$((${#next[@]} + 5)) call Shop InAppPurchase NextButton")
 done
+
+# The world's pieces: the guard, the foxes, the prey on the rocks, the
+# checkpoint chains, a fox's remains, the house and the settings panel.
+"$(dirname "$0")/world_screenshots.sh" "$build" "$out/world"

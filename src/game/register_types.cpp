@@ -6,6 +6,7 @@
 #include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/quest/register_quest.h"
+#include "game/scene/register_scene.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/nav/register_nav.h"
@@ -18,7 +19,6 @@ namespace pq {
 
 // One line per area: each area's function registers its component types.
 void register_game_types() {
-  // Platform
   register_debug_components();
   register_physics_types();
   register_nav_types();
@@ -26,7 +26,11 @@ void register_game_types() {
   register_audio_types();
   register_render_types();
   register_ui_types();
-  // Game
+  register_game_components();
+}
+
+void register_game_components() {
+  register_scene_types();
   register_quest_types();
   register_player_types();
   register_interactions_types();

@@ -24,15 +24,19 @@ struct RecordedAds : AdRequests {
 };
 
 struct Hub : TestWorld {
-  // `before` presets the store before the scene starts.
-  template <class Presets>
-  explicit Hub(Presets before) {
+  // `before` presets the store before the scene starts; `setup` the world
+  // (scripted draws, say).
+  template <class Presets, class Setup>
+  Hub(Presets before, Setup setup) {
     before(store);
+    setup(*world);
     world->set_service<AdRequests>(&ads);
     audio = &use_recording_audio(*world);
     EXPECT_TRUE(world->scenes().load_now("QuestHub")) << (log.lines().empty() ? "" : log.lines().back());
     frames(1);  // starts run
   }
+  template <class Presets>
+  explicit Hub(Presets before) : Hub(before, [](World&) {}) {}
   Hub() : Hub([](Store&) {}) {}
 
   QuestGame& quest() { return on<QuestGame>("Hub"); }

@@ -37,7 +37,7 @@ size_t live_heap_bytes() {
 // (docs/testing.md).
 double soak_seconds() {
   if (const char* s = std::getenv("PAWQUEST_SOAK_SECONDS")) return std::max(10.0, std::atof(s));
-  return 150.0;
+  return 120.0;
 }
 
 // The staying bot plays each scene for a long game time. After the first

@@ -110,8 +110,7 @@ def arrow():
     m = geom.Mesh()
     m.add(geom.tube([(0, 0, -0.38), (0, 0, 0.08)], [0.055, 0.055], segments=10), gold)
     m.add(cone(12).placed((0, 0, 0.05), (0.13, 0.34, 0.13), geom.rot_x(90)), gold)
-    m.add(geom.lathe([(0.0, 0.0), (1.0, 0.0), (1.0, 0.0), (1.0, 1.0), (1.0, 1.0), (0.0, 1.0)], 12).placed(
-        (0, 0, 0.02), (0.135, 0.04, 0.135), geom.rot_x(90)), rim)
+    m.add(disc(12).placed((0, 0, 0.02), (0.135, 0.04, 0.135), geom.rot_x(90)), rim)
     return m, a
 
 
@@ -229,8 +228,7 @@ def coin():
     gold = a.flat("gold", (1.0, 0.8, 0.18), 0.03)
     dark = a.flat("dark", (0.85, 0.6, 0.1), 0.03)
     m = geom.Mesh()
-    face = geom.compose(geom.IDENTITY, geom.rot_x(90))
-    m.add(disc(18).placed((0, 0, -0.025), (0.22, 0.05, 0.22), face), gold)
+    m.add(disc(18).placed((0, 0, -0.025), (0.22, 0.05, 0.22), geom.rot_x(90)), gold)
     # A paw on both faces.
     for side in (1, -1):
         z = 0.027 * side

@@ -373,6 +373,72 @@ Track wolf_strike() {
   return t;
 }
 
+// Foxes: higher, thinner yelps than a wolf's, and a short snarl and snap.
+Track fox_hurt() {
+  Track t = clip(0.45);
+  yelp(t, 0.0, 0.16f, 1500.0f, 231);
+  yelp(t, 0.21, 0.2f, 1300.0f, 232);
+  return t;
+}
+
+Track fox_strike() {
+  Track t = clip(0.45);
+  growl_into(t, 0.0, 0.28f, 150.0f, 1.8f, 241);
+  snap(t, 0.27, 0.9f, 243);
+  return t;
+}
+
+// A goose's honk: a nasal, buzzing voice that rises and sags.
+void honk(Track& t, double at, float length, float hz, uint64_t seed) {
+  VoiceShape v{.pitch = path({{0.0f, hz * 0.9f}, {0.04f, hz}, {length, hz * 0.85f}}),
+               .amp = rasp([length](float s) { return ramp(s, 0.01f, 0.05f, length); }, 70.0f, 0.4f),
+               .formants = {{900, 900, 220, 1.0f}, {1500, 1500, 300, 0.8f}, {2600, 2600, 500, 0.4f}},
+               .jitter = 0.03f,
+               .tilt = 0.2f,
+               .seed = seed};
+  voice(t, at, length, v);
+}
+
+Track goose_hurt() {
+  Track t = clip(0.5);
+  squawk(t, 0.0, 0.22f, 700.0f, 251);
+  squawk(t, 0.26, 0.2f, 620.0f, 252);
+  return t;
+}
+
+// Two honks, then the bill's peck.
+Track goose_strike() {
+  Track t = clip(0.5);
+  honk(t, 0.0, 0.16f, 380.0f, 261);
+  honk(t, 0.2, 0.18f, 350.0f, 262);
+  peck(t, 0.41, 1400.0f, 1.0f, 263);
+  return t;
+}
+
+Track mouse_hurt() {
+  Track t = clip(0.22);
+  for (int i = 0; i < 2; ++i) squeak(t, 0.1 * i, 3800.0f + 300.0f * i, 0.06f, 1.0f - 0.2f * i);
+  return t;
+}
+
+// The special attack's claws showing: a quick bright swish.
+Track swipe() {
+  Track t = clip(0.3);
+  noise_band(t, 0.0, 0.24, glide(1500.0f, 6000.0f, 0.2f), 1.5f,
+             [](float s) { return 1.5f * std::sin(3.14159265f * std::fmin(s / 0.24f, 1.0f)); }, 271);
+  noise_band(t, 0.16, 0.04, level(5500.0f), 4.0f, [](float s) { return 2.0f * perc(s, 0.001f, 0.01f); }, 272);
+  return t;
+}
+
+// The cat sniffing flowers: three short breaths in through the nose.
+Track sniff() {
+  Track t = clip(0.4);
+  for (int i = 0; i < 3; ++i)
+    noise_band(t, 0.12 * i, 0.09, glide(1800.0f, 2600.0f, 0.09f), 1.2f,
+               [](float s) { return 1.4f * ramp(s, 0.02f, 0.04f, 0.09f); }, 281 + i);
+  return t;
+}
+
 struct Recipe {
   const char* name;
   Track (*make)();
@@ -405,6 +471,13 @@ constexpr Recipe kRecipes[] = {
     {"spider_strike", spider_strike},
     {"wolf_hurt", wolf_hurt, kVoicePeak},
     {"wolf_strike", wolf_strike},
+    {"fox_hurt", fox_hurt, kVoicePeak},
+    {"fox_strike", fox_strike},
+    {"goose_hurt", goose_hurt, kVoicePeak},
+    {"goose_strike", goose_strike},
+    {"mouse_hurt", mouse_hurt, kCryPeak},
+    {"swipe", swipe},
+    {"sniff", sniff},
 };
 
 }  // namespace

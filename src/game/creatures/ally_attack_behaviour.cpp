@@ -2,7 +2,6 @@
 
 #include "game/creatures/creature_model.h"
 #include "game/creatures/health_behaviour.h"
-#include "platform/physics/physics_world.h"
 #include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
@@ -11,12 +10,7 @@ namespace pq {
 void AllyAttackBehaviour::Attack() {
   attack = true;
   invoke("AttackWait", attackwait);
-  vec3 origin = object().position() + vec3(0.0f, kRaise, 0.0f);
-  RaycastHit hit;
-  if (!PhysicsWorld::of(world()).raycast(origin, object().forward(), static_cast<float>(hitRange),
-                                         hit))
-    return;
-  GameObject* prey = hit.object.get();
+  GameObject* prey = strike_ray(*this, static_cast<float>(hitRange));
   if (!prey || !prey->compare_tag("Enemy")) return;
   auto* health = prey->get_component<HealthBehaviour>();
   if (!health)

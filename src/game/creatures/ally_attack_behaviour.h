@@ -9,7 +9,6 @@ namespace pq {
 class AllyAttackBehaviour : public Component {
   PQ_COMPONENT(AllyAttackBehaviour)
  public:
-  static constexpr float kRaise = 1.0f;
 
   int32_t hitRange = 1;
   bool attack = false;  // a bite is in progress

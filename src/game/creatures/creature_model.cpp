@@ -3,6 +3,7 @@
 #include "game/core/keys.h"
 #include "game/creatures/enemy_animations.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/physics_world.h"
 #include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 #include "platform/store/store.h"
@@ -32,8 +33,13 @@ EnemyAnimations* creature_clips(const Component& owner) {
   return clips;
 }
 
-bool sounds_on(const Component& owner) {
-  return owner.world().store().get_int(keys::Sound) == 0;
+GameObject* strike_ray(const Component& owner, float range) {
+  constexpr float kRaise = 1.0f;
+  const GameObject& self = owner.object();
+  RaycastHit hit;
+  if (!PhysicsWorld::of(owner.world()).raycast(self.position() + vec3(0.0f, kRaise, 0.0f), self.forward(), range, hit))
+    return nullptr;
+  return hit.object.get();
 }
 
 void play_creature_sound(const Component& owner, const AudioClipRef& clip) {

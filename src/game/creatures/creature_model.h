@@ -24,8 +24,10 @@ void set_model_bool(const Component& owner, GameObject* model, const std::string
 // The EnemyAnimations on the owner's object; null (logged once) when absent.
 EnemyAnimations* creature_clips(const Component& owner);
 
-// Sounds that honour the setting play only while "Sound" reads 0.
-bool sounds_on(const Component& owner);
+// The creature's strike: the first object a ray meets going forward `range`
+// units from 1 unit above the owner's position; null when it meets nothing.
+GameObject* strike_ray(const Component& owner, float range);
+
 // Plays `clip` once at volume 1 on the owner's audio source (logged once when
 // there is none). An empty clip does nothing.
 void play_creature_sound(const Component& owner, const AudioClipRef& clip);

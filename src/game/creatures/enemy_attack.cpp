@@ -1,34 +1,29 @@
 #include "game/creatures/enemy_attack.h"
 
+#include "game/core/settings.h"
 #include "game/creatures/ally_health_behaviour.h"
 #include "game/creatures/creature_model.h"
 #include "game/player/player_health_behaviour.h"
-#include "platform/physics/physics_world.h"
 #include "platform/runtime/config_error.h"
 #include "platform/runtime/world.h"
 
 namespace pq {
 
 void EnemyAttack::f_Attack() {
-  vec3 origin = object().position() + vec3(0.0f, kRaise, 0.0f);
-  RaycastHit hit;
-  if (!PhysicsWorld::of(world()).raycast(origin, object().forward(), static_cast<float>(hitRange),
-                                         hit))
-    return;
-  if (GameObject* victim = hit.object.get()) {
-    if (victim->compare_tag("Player")) {
-      if (auto* health = victim->get_component<PlayerHealthBehaviour>())
-        health->TakeDamage(attackDamage);
-      else
-        log_config_error(*this, victim->path() + " has no PlayerHealthBehaviour");
-    } else if (victim->compare_tag("Ally")) {
-      if (auto* health = victim->get_component<AllyHealthBehaviour>())
-        health->TakeDamage(attackDamage);
-      else
-        log_config_error(*this, victim->path() + " has no AllyHealthBehaviour");
-    }
+  GameObject* victim = strike_ray(*this, static_cast<float>(hitRange));
+  if (!victim) return;  // a miss: no sound either
+  if (victim->compare_tag("Player")) {
+    if (auto* health = victim->get_component<PlayerHealthBehaviour>())
+      health->TakeDamage(attackDamage);
+    else
+      log_config_error(*this, victim->path() + " has no PlayerHealthBehaviour");
+  } else if (victim->compare_tag("Ally")) {
+    if (auto* health = victim->get_component<AllyHealthBehaviour>())
+      health->TakeDamage(attackDamage);
+    else
+      log_config_error(*this, victim->path() + " has no AllyHealthBehaviour");
   }
-  if (AttackSound && sounds_on(*this)) play_creature_sound(*this, AttackSound);
+  if (AttackSound && sound_on(world())) play_creature_sound(*this, AttackSound);
 }
 
 void EnemyAttack::reflect(TypeBuilder<EnemyAttack>& t) {

@@ -9,7 +9,6 @@ namespace pq {
 class EnemyAttack : public Component {
   PQ_COMPONENT(EnemyAttack)
  public:
-  static constexpr float kRaise = 1.0f;  // the ray starts this far above the creature's position
 
   int32_t hitRange = 1;
   float attackwait = 0.0f;  // seconds between strikes, read by the movers

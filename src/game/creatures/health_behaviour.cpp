@@ -4,6 +4,7 @@
 
 #include "game/core/keys.h"
 #include "game/core/respawn.h"
+#include "game/core/settings.h"
 #include "game/creatures/creature_model.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
@@ -28,7 +29,7 @@ void HealthBehaviour::start() {
 }
 
 void HealthBehaviour::TakeDamage(int32_t damageAmount) {
-  if (HurtSound && sounds_on(*this)) play_creature_sound(*this, HurtSound);
+  if (HurtSound && sound_on(world())) play_creature_sound(*this, HurtSound);
   health -= static_cast<float>(damageAmount);
   if (Image* bar = HealthBar.get()) bar->set_fill_amount(health / MaxHealth);
   if (health <= 0.0f && !dead_) die();

@@ -2,6 +2,7 @@
 
 #include "game/core/keys.h"
 #include "game/core/respawn.h"
+#include "game/core/settings.h"
 #include "game/interactions/hub_access.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
@@ -26,7 +27,7 @@ void coins::on_trigger_enter(GameObject& other) {
   GameManager* gm = live_hub(*this);
   if (!gm) return;
   // The sound is display: without it the coin is still collected.
-  if (sound_on(*this)) play_source(*this, gm->coin.get(), "GameManager.coin");
+  if (sound_on(world())) play_source(*this, gm->coin.get(), "GameManager.coin");
   gm->T_Score += kValue;
   world().store().set_int(keys::TotalMoney, gm->T_Score);
   if (QuestGame* quest = hub_quest(*this, *gm)) quest->RemaningFood(food_code::coin);
@@ -48,7 +49,7 @@ void ScoreProp::on_trigger_enter(GameObject& other) {
   QuestGame* quest = hub_quest(*this, *gm);
   if (!quest) return;
   quest->RemaningScore(ScoreAdd, quest_code());
-  if (sound_on(*this)) play_source(*this, gm->health_pick.get(), "GameManager.health_pick");
+  if (sound_on(world())) play_source(*this, gm->health_pick.get(), "GameManager.health_pick");
 }
 
 int32_t AddForce::quest_code() const {

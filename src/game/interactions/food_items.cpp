@@ -1,5 +1,6 @@
 #include "game/interactions/food_items.h"
 
+#include "game/core/settings.h"
 #include "game/interactions/hub_access.h"
 #include "game/player/player_health_behaviour.h"
 #include "game/quest/quest_game.h"
@@ -53,24 +54,24 @@ void FoodFamily::Eat() {
   if (!gm) return;
   GameObject* item = current_item(*gm);
   if (!item) return;
-  if (!play_on_cat_model(*this, *gm, "DrinkShort")) return;
-  if (sound_on(*this) && !play_source(*this, gm->cat_eat.get(), "GameManager.cat_eat")) return;
-  item->set_active(false);  // eaten for good: never destroyed, never shown again
-  if (!show_button(*this, eat_button(*gm), false, "eat_btn")) return;
-  if (!show_button(*this, gm->pick_btn.get(), false, "GameManager.pick_btn")) return;
-  if (!show_button(*this, gm->drop_btn.get(), false, "GameManager.drop_btn")) return;
-  gm->HideGameGUI();
+  // Everything the meal changes is checked before anything happens.
   PlayerHealthBehaviour* cat = cat_health(*this, *gm);
-  if (!cat) return;
+  const Meal m = meal();
+  QuestGame* quest = m.quest_num != kNoReport ? hub_quest(*this, *gm) : nullptr;
+  if (!gm->exp_bar) log_config_error(*this, "GameManager.exp_bar is not set");
+  if (!cat || (m.quest_num != kNoReport && !quest) || !gm->exp_bar) return;
+
+  // The animation, the sound and the buttons are display: each skips on its own.
+  play_on_cat_model(*this, *gm, "DrinkShort");
+  if (sound_on(world())) play_source(*this, gm->cat_eat.get(), "GameManager.cat_eat");
+  item->set_active(false);  // eaten for good: never destroyed, never shown again
+  show_button(*this, eat_button(*gm), false, "eat_btn");
+  show_button(*this, gm->pick_btn.get(), false, "GameManager.pick_btn");
+  show_button(*this, gm->drop_btn.get(), false, "GameManager.drop_btn");
+  gm->HideGameGUI();
   if (cat->hunger < kFullHunger) cat->hunger += kHungerPerMeal;  // may pass 100
-  Meal m = meal();
-  if (m.quest_num != kNoReport) {
-    QuestGame* quest = hub_quest(*this, *gm);
-    if (!quest) return;
-    quest->RemaningFood(m.quest_num);
-  }
+  if (quest) quest->RemaningFood(m.quest_num);
   add_stored_exp(*this, m.stored_exp);
-  if (!gm->exp_bar) return log_config_error(*this, "GameManager.exp_bar is not set");
   gm->exp_bar->add_fill_amount(kBarPerMeal);
   invoke("ShowGameGUI", kJoystickBack);
 }

@@ -25,18 +25,19 @@ void gift_pick_drop::on_trigger_exit(GameObject&) {
 void gift_pick_drop::Pick() {
   GameManager* gm = live_hub(*this);
   if (!gm) return;
-  if (!play_on_cat_model(*this, *gm, "DrinkShort")) return;
-  if (!set_object_active(*this, pic_btn.get(), false, "pic_btn")) return;
   GameObject* face = Gift_face.get();
   if (!face) return log_config_error(*this, "Gift_face is not set");
+  // The rest is display and guidance: each step skips on its own, so the
+  // joystick always comes back.
+  play_on_cat_model(*this, *gm, "DrinkShort");
+  set_object_active(*this, pic_btn.get(), false, "pic_btn");
   object().set_position(face->position());
   object().set_parent(face->parent(), true);  // travels with the cat
-  if (!set_object_active(*this, drop_btn.get(), true, "drop_btn")) return;
+  set_object_active(*this, drop_btn.get(), true, "drop_btn");
   gm->HideGameGUI();
-  if (!set_object_active(*this, Destination.get(), true, "Destination")) return;
-  arow* arrow = arow::Instance.get();
-  if (!arrow) return log_config_error(*this, "no guidance arrow (arow) in the scene");
-  arrow->target = Destination;
+  set_object_active(*this, Destination.get(), true, "Destination");
+  if (arow* arrow = arow::Instance.get()) arrow->target = Destination;
+  else log_config_error(*this, "no guidance arrow (arow) in the scene");
   invoke("ShowGameGUI", kJoystickBack);
 }
 
@@ -44,18 +45,19 @@ void gift_pick_drop::Drop() {
   if (!pick) return;  // outside every delivery zone: stays carried, drop button up
   GameManager* gm = live_hub(*this);
   if (!gm) return;
-  if (!set_object_active(*this, drop_btn.get(), false, "drop_btn")) return;
-  if (!show_button(*this, gm->drop_btn.get(), false, "GameManager.drop_btn")) return;
   GameObject* cat = gm->Player.get();
   if (!cat) return log_config_error(*this, "GameManager.Player is not set");
-  object().set_position(cat->position());
-  object().set_parent(cat->parent(), true);
   QuestGame* quest = hub_quest(*this, *gm);
   if (!quest) return;
+  set_object_active(*this, drop_btn.get(), false, "drop_btn");
+  show_button(*this, gm->drop_btn.get(), false, "GameManager.drop_btn");
+  object().set_position(cat->position());
+  object().set_parent(cat->parent(), true);
   quest->RemaningGift();
-  QuestGame* live = QuestGame::instance.get();
-  if (!live) return log_config_error(*this, "no live QuestGame");
-  if (!set_object_active(*this, live->Arrow.get(), false, "QuestGame.Arrow")) return;
+  if (QuestGame* live = QuestGame::instance.get())
+    set_object_active(*this, live->Arrow.get(), false, "QuestGame.Arrow");
+  else
+    log_config_error(*this, "no live QuestGame");
   world().destroy(&object(), kDeliveredLifetime);
 }
 

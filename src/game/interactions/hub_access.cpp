@@ -14,10 +14,6 @@
 
 namespace pq {
 
-bool sound_on(const Component& owner) {
-  return owner.world().store().get_int(keys::Sound) == 0;
-}
-
 GameManager* need_hub(const Component& owner, const Ref<GameManager>& GM) {
   GameManager* gm = GM.get();
   if (!gm) log_config_error(owner, "GM is not set");

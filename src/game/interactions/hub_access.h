@@ -17,9 +17,6 @@ class GameManager;
 class PlayerHealthBehaviour;
 class QuestGame;
 
-// "Sound" reads 0: sounds that honour the setting may play.
-bool sound_on(const Component& owner);
-
 // The configured manager `GM`; null (logged) when it is not set.
 GameManager* need_hub(const Component& owner, const Ref<GameManager>& GM);
 // The live GameManager::Instance; null (logged) when there is none.

@@ -1,6 +1,7 @@
 #include "game/interactions/incremnet_objects.h"
 
 #include "game/core/respawn.h"
+#include "game/core/settings.h"
 #include "game/interactions/hub_access.h"
 #include "game/player/player_health_behaviour.h"
 #include "game/quest/quest_game.h"
@@ -23,7 +24,7 @@ void incremnet_objects::collect_health() {
   GameManager* gm = live_hub(*this);
   if (!gm) return;
   if (QuestGame* quest = hub_quest(*this, *gm)) quest->RemaningFood(food_code::milk);
-  if (sound_on(*this)) play_source(*this, gm->health_pick.get(), "GameManager.health_pick");
+  if (sound_on(world())) play_source(*this, gm->health_pick.get(), "GameManager.health_pick");
   respawn_pickup(*this, no_of_position, Currunt_pos, "no_of_position");
   PlayerHealthBehaviour* cat = cat_health(*this, *gm);
   if (cat && cat->health < cat->MaxHealth) cat->health += kHeal;  // may pass MaxHealth
@@ -36,18 +37,20 @@ void incremnet_objects::on_trigger_exit(GameObject&) {
 void incremnet_objects::drink() {
   GameManager* gm = live_hub(*this);
   if (!gm) return;
-  if (sound_on(*this) && !play_source(*this, gm->cat_drink.get(), "GameManager.cat_drink")) return;
-  if (!play_on_cat_model(*this, *gm, "Drink")) return;
+  // Everything the drink changes is checked before anything happens.
   PlayerHealthBehaviour* cat = cat_health(*this, *gm);
-  if (!cat) return;
-  cat->water = kFullWater;
   QuestGame* quest = hub_quest(*this, *gm);
-  if (!quest) return;
+  if (!gm->exp_bar) log_config_error(*this, "GameManager.exp_bar is not set");
+  if (!cat || !quest || !gm->exp_bar) return;
+
+  // The sound, the animation and the button are display: each skips on its own.
+  if (sound_on(world())) play_source(*this, gm->cat_drink.get(), "GameManager.cat_drink");
+  play_on_cat_model(*this, *gm, "Drink");
+  cat->water = kFullWater;
   quest->RemaningWater();
-  if (!show_button(*this, water_btn.get(), false, "water_btn")) return;
+  show_button(*this, water_btn.get(), false, "water_btn");
   gm->HideGameGUI();
   add_stored_exp(*this, kDrinkExp);
-  if (!gm->exp_bar) return log_config_error(*this, "GameManager.exp_bar is not set");
   gm->exp_bar->add_fill_amount(kDrinkExp);
   invoke("ShowGameGUI", kJoystickBack);
 }

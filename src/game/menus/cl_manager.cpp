@@ -63,6 +63,7 @@ void CLManager::reflect(TypeBuilder<CLManager>& t) {
       .field("lockImage", &CLManager::lockImage)
       .field("levelKey", &CLManager::levelKey);
   t.method("LevelSelect", &CLManager::LevelSelect).method("reset", &CLManager::reset);
+  t.bound({"LevelSelect", "reset"});
 }
 
 }  // namespace pq

@@ -207,6 +207,7 @@ void InAppPurchase::reflect(TypeBuilder<InAppPurchase>& t) {
       .method("Reset", &InAppPurchase::Reset)
       .method("ShowTarget", &InAppPurchase::ShowTarget)
       .method("HideTarget", &InAppPurchase::HideTarget);
+  t.bound({"NextButton", "BackButton", "f_UnlockButton", "f_PlayButton", "ok", "Reset"});
 }
 
 }  // namespace pq

@@ -4,6 +4,7 @@
 #include "game/core/handoff.h"
 #include "game/core/keys.h"
 #include "game/core/progress.h"
+#include "game/core/settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/os/os.h"
 #include "platform/runtime/config_error.h"
@@ -110,7 +111,7 @@ void MainMenu::update() {
 // Button handlers
 
 void MainMenu::ButtonClickSound() {
-  if (world().store().get_int(keys::Sound) != 0) return;
+  if (!sound_on(world())) return;
   auto* source = object().get_component<AudioSource>();
   if (!source) return log_config_error(*this, "no AudioSource on the menu's object");
   source->play_one_shot(ButonClick, kClickVolume);
@@ -266,6 +267,9 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
       .method("CanvasIntrectableOF", &MainMenu::CanvasIntrectableOF)
       .method("Reset", &MainMenu::Reset)
       .method("reset_progress", &MainMenu::reset_progress);
+  t.bound({"PlayLevel", "Shop", "back_to_main_menu", "f_SkinPanel", "ShowExitCanvas", "NOExit", "YesExit", "RateUS",
+           "Notavailablepopup", "ShowTarget", "HideTarget", "OnMusic", "OffMusic", "OnSound", "OffSound",
+           "reset_progress"});
 }
 
 }  // namespace pq

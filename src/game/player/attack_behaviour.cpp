@@ -1,6 +1,7 @@
 #include "game/player/attack_behaviour.h"
 
 #include "game/core/keys.h"
+#include "game/core/settings.h"
 #include "game/creatures/health_behaviour.h"
 #include "game/player/cat_model.h"
 #include "game/player/player_animation.h"
@@ -22,7 +23,7 @@ void AttackBehaviour::update() {
   auto* anim = object().get_component<PlayerAnimationC>();
   if (in.button_down("Fire1") && !attack) {
     if (anim) play_clip(anim->attack);
-    if (world().store().get_int(keys::Sound) == 0) play_sound(Attacksound);
+    if (sound_on(world())) play_sound(Attacksound);
     Attack();
   }
   // A bite started above blocks the special attack of the same frame.

@@ -17,14 +17,15 @@ Routine MeleeForward::expire() {
 }
 
 void MeleeForward::on_trigger_enter(GameObject& other) {
-  if (spent_ || !other.compare_tag("Enemy")) return;
+  if (!other.compare_tag("Enemy")) return;
   auto* health = other.get_component<HealthBehaviour>();
   if (!health) {
     log_config_error(*this, "Enemy " + other.path() + " has no HealthBehaviour");
   } else {
     health->TakeDamage(Demage);
   }
-  spent_ = true;
+  // Destroyed, the object hears no further entry: a second Enemy found in
+  // the same step is spared.
   world().destroy(&object());
 }
 

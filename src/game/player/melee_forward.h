@@ -19,7 +19,6 @@ class MeleeForward : public Component {
 
  private:
   Routine expire();
-  bool spent_ = false;  // it hit; a second Enemy in the same step is spared
 };
 
 }  // namespace pq

@@ -1,4 +1,5 @@
 #include "game/core/keys.h"
+#include "game/core/settings.h"
 #include "game/quest/arow.h"
 #include "game/quest/arrow_zones.h"
 #include "game/quest/trigger_script.h"
@@ -51,7 +52,7 @@ void arrow_off_quest::reflect(TypeBuilder<arrow_off_quest>& t) { t.field("Arrow"
 void TriggerScript::start() { GM = Ref<GameManager>(world().find_object_of_type<GameManager>()); }
 
 void TriggerScript::StayinParking() {
-  if (world().store().get_int(keys::Sound) != 0) return;
+  if (!sound_on(world())) return;
   GameManager* gm = GM.get();
   AudioSource* source = gm ? gm->object().get_component<AudioSource>() : nullptr;
   if (!source) {

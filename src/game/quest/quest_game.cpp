@@ -17,48 +17,72 @@ namespace {
 
 constexpr int32_t kLastStoryQuest = 14;
 constexpr int32_t kMateQuest = 10;
-constexpr int32_t kFootballQuest = 4, kGiftQuest = 3, kHouseQuest = 9, kDrinkQuest = 2, kMushroomQuest = 10;
+constexpr int32_t kFootballQuest = 4, kGiftQuest = 3, kHouseQuest = 9, kMushroomQuest = 10;
 constexpr int32_t kFootballTarget = 80, kHouseTarget = 120;
 constexpr int32_t kStoryStartTarget = 2;
 constexpr float kExperiencePerQuest = 0.4f;
 constexpr float kInfoBoxDelay = 1.5f;
 constexpr float kLevelUpShown = 8.0f;
-constexpr std::array<int32_t, 3> kKittenThresholds{20, 30, 40};
+// The kittens, each joining once so many quests have been played.
+struct Kitten {
+  int32_t after_quests;
+  ObjectRef GameManager::*object;
+  const char* field;
+  const char* unlock;  // the shop's key
+};
+constexpr std::array<Kitten, 3> kKittens{{
+    {20, &GameManager::PlayerKid1, "GameManager.PlayerKid1", keys::inapp_Kid},
+    {30, &GameManager::PlayerKid2, "GameManager.PlayerKid2", keys::inapp_Kid2},
+    {40, &GameManager::PlayerKid3, "GameManager.PlayerKid3", keys::inapp_Kid3},
+}};
 
-// (event code, quest id) pairs that count.
-constexpr std::array<std::pair<int32_t, int32_t>, 5> kFoodQuests{{{0, 5}, {1, 0}, {2, 7}, {3, 12}, {4, 10}}};
-constexpr std::array<std::pair<int32_t, int32_t>, 6> kKillQuests{{{0, 1}, {1, 11}, {2, 6}, {3, 13}, {4, 8}, {5, 14}}};
-
-template <size_t N>
-bool counts(const std::array<std::pair<int32_t, int32_t>, N>& pairs, int32_t num, int32_t id) {
-  for (auto& [code, quest] : pairs)
-    if (code == num && quest == id) return true;
-  return false;
-}
+// What each quest counts: food eaten, creatures killed, a drink, a gift
+// delivered or points; `code` is the report (RemaningFood, RemaningEnemies,
+// RemaningScore) that counts for it.
+enum class QuestKind { Food, Kill, Drink, Gift, Football, House };
 
 struct QuestText {
   const char* story;
   const char* prefix;  // null: the same text in both modes
   const char* suffix;
 };
-// Blanks inside the texts are part of them.
-constexpr std::array<QuestText, 15> kTexts{{
-    {"Cat is hungry! Eat 2 Meat pieces .", nullptr, nullptr},
-    {"kill 1 hen.", "kill ", " hen."},
-    {"Cat is thirsty! drink water.", nullptr, nullptr},
-    {"pick a gift and deliver in the house.", nullptr, nullptr},
-    {"Hit footballs to gain points .", nullptr, nullptr},
-    {"Eat five apples.", "Eat ", " apples."},
-    {"Kill two wolfs.", "Kill ", "  wolfs."},
-    {"Collect ten coins to complete the quest.", "Collect  ", "  coins to complete the quest."},
-    {"Kill four rats.", "kill ", " rats."},
-    {"Hit objects to gain points in the house.", nullptr, nullptr},
-    {"Cat is hungry!.eat four mashrooms", "Cat is hungry!.eat ", " mashrooms."},
-    {"kill three rabbits.", "kill ", " rabbits."},
-    {"Pick two milk bottles to heal-up.", "Pick ", " milk bottles to heal-up."},
-    {"kill two spiders.", "kill ", " spiders."},
-    {"kill one Chick.", "kill ", " chick."},
+
+struct Quest {
+  QuestKind kind;
+  int32_t code;
+  QuestText text;  // blanks inside the texts are part of them
+};
+
+constexpr int32_t kNone = -1;
+using enum QuestKind;
+constexpr std::array<Quest, 15> kQuests{{
+    {Food, food_code::meat, {"Cat is hungry! Eat 2 Meat pieces .", nullptr, nullptr}},
+    {Kill, kill_code::hen, {"kill 1 hen.", "kill ", " hen."}},
+    {Drink, kNone, {"Cat is thirsty! drink water.", nullptr, nullptr}},
+    {Gift, kNone, {"pick a gift and deliver in the house.", nullptr, nullptr}},
+    {Football, points_code::football, {"Hit footballs to gain points .", nullptr, nullptr}},
+    {Food, food_code::apple, {"Eat five apples.", "Eat ", " apples."}},
+    {Kill, kill_code::wolf, {"Kill two wolfs.", "Kill ", "  wolfs."}},
+    {Food, food_code::coin, {"Collect ten coins to complete the quest.", "Collect  ", "  coins to complete the quest."}},
+    {Kill, kill_code::rat, {"Kill four rats.", "kill ", " rats."}},
+    {House, points_code::house, {"Hit objects to gain points in the house.", nullptr, nullptr}},
+    {Food, food_code::mushroom, {"Cat is hungry!.eat four mashrooms", "Cat is hungry!.eat ", " mashrooms."}},
+    {Kill, kill_code::rabbit, {"kill three rabbits.", "kill ", " rabbits."}},
+    {Food, food_code::milk, {"Pick two milk bottles to heal-up.", "Pick ", " milk bottles to heal-up."}},
+    {Kill, kill_code::spider, {"kill two spiders.", "kill ", " spiders."}},
+    {Kill, kill_code::chick, {"kill one Chick.", "kill ", " chick."}},
 }};
+
+// The quest `id` in the table; null outside it.
+const Quest* quest_of(int32_t id) {
+  return id >= 0 && id < static_cast<int32_t>(kQuests.size()) ? &kQuests[static_cast<size_t>(id)] : nullptr;
+}
+
+// A report of `kind` and `code` counts for quest `id`.
+bool counts(int32_t id, QuestKind kind, int32_t code) {
+  const Quest* q = quest_of(id);
+  return q && q->kind == kind && q->code == code;
+}
 
 int32_t count(const std::vector<ObjectRef>& list) { return static_cast<int32_t>(list.size()); }
 
@@ -133,17 +157,13 @@ void QuestGame::start() {
   // Steps 4-6 need the manager only when someone joins.
   const bool mate = store.get_int(keys::mate_unlock) == 1 || configured_id >= kMateQuest;
   const int32_t played = store.get_int(keys::totalplayedquests);
-  if (mate || played >= kKittenThresholds[0]) {
-    GameManager* gm = manager();
-    if (!gm) return;
-    if (store.get_int(keys::mate_unlock) == 1 && !set_active(gm->Mate, true, "GameManager.Mate")) return;
-    if (configured_id >= kMateQuest && !set_active(gm->Mate, true, "GameManager.Mate")) return;
-    const ObjectRef* kids[] = {&gm->PlayerKid1, &gm->PlayerKid2, &gm->PlayerKid3};
-    const char* kid_fields[] = {"GameManager.PlayerKid1", "GameManager.PlayerKid2", "GameManager.PlayerKid3"};
-    for (size_t i = 0; i < kKittenThresholds.size(); ++i)
-      if (store.get_int(keys::totalplayedquests) >= kKittenThresholds[i] &&
-          !set_active(*kids[i], true, kid_fields[i]))
-        return;
+  if (mate || played >= kKittens[0].after_quests) {
+    // Each companion is its own step.
+    if (GameManager* gm = manager()) {
+      if (mate) set_active(gm->Mate, true, "GameManager.Mate");
+      for (const Kitten& k : kKittens)
+        if (played >= k.after_quests) set_active(gm->*k.object, true, k.field);
+    }
   }
 
   if (store.get_int(keys::now_random) == 1) {
@@ -163,21 +183,20 @@ void QuestGame::start() {
   foodValue = count(q->Food);
   waterValue = count(q->Water);
   if (LevelID == 0) store.set_int(keys::targer_score, kStoryStartTarget);
-  if (LevelID == kGiftQuest && (!set_active(Arrow, true, "Arrow") || !set_active(Gift_foor_quest, true, "Gift_foor_quest")))
-    return;
+  // The arrows, the task panel's texts and icon are display: each skips on its own.
+  if (LevelID == kGiftQuest) {
+    set_active(Arrow, true, "Arrow");
+    set_active(Gift_foor_quest, true, "Gift_foor_quest");
+  }
   if (LevelID == kHouseQuest) {
     Scoretarget = kHouseTarget;
-    if (!set_active(Arrow, true, "Arrow") || !aim_arrow_at_house()) return;
-    if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube")) return;
+    show_house_arrows();
   } else if (LevelID == kFootballQuest) {
     Scoretarget = kFootballTarget;
   }
-  Label* target = first(RplTxt.targettext, "targettext");
-  if (!target) return;
-  target->text = std::to_string(store.get_int(keys::targer_score));
-  Image* panel = task_panel();
-  if (!panel) return;
-  panel->sprite = q->QuestImage;
+  if (Label* target = first(RplTxt.targettext, "targettext"))
+    target->text = std::to_string(store.get_int(keys::targer_score));
+  if (Image* panel = task_panel()) panel->sprite = q->QuestImage;
   LoadNextQuestInfo();
 }
 
@@ -221,13 +240,10 @@ void QuestGame::join_kittens() {
   GameManager* gm = manager();
   if (!gm) return;
   Store& store = world().store();
-  const ObjectRef* kids[] = {&gm->PlayerKid1, &gm->PlayerKid2, &gm->PlayerKid3};
-  const char* fields[] = {"GameManager.PlayerKid1", "GameManager.PlayerKid2", "GameManager.PlayerKid3"};
-  const char* unlock[] = {keys::inapp_Kid, keys::inapp_Kid2, keys::inapp_Kid3};
-  for (size_t i = 0; i < kKittenThresholds.size(); ++i) {
-    if (store.get_int(keys::totalplayedquests) < kKittenThresholds[i]) continue;
-    if (!set_active(*kids[i], true, fields[i])) return;
-    store.set_int(unlock[i], 1);
+  for (const Kitten& k : kKittens) {
+    if (store.get_int(keys::totalplayedquests) < k.after_quests) continue;
+    set_active(gm->*k.object, true, k.field);
+    store.set_int(k.unlock, 1);
   }
 }
 
@@ -249,25 +265,21 @@ void QuestGame::LoadNextQuest() {
   // 1. The quest's own steps.
   switch (id) {
     case kGiftQuest:
-      if (!set_active(Gift_foor_quest, true, "Gift_foor_quest") || !set_active(Arrow, true, "Arrow")) return;
+      set_active(Gift_foor_quest, true, "Gift_foor_quest");
+      set_active(Arrow, true, "Arrow");
       break;
     case kFootballQuest:
-      if (!set_active(drop_point, false, "drop_point")) return;
+      set_active(drop_point, false, "drop_point");
       break;
     case kHouseQuest:
-      if (!set_active(Arrow, true, "Arrow") || !aim_arrow_at_house()) return;
-      if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube") ||
-          !set_active(drop_point, false, "drop_point"))
-        return;
+      show_house_arrows();
+      set_active(drop_point, false, "drop_point");
       break;
     case kMateQuest: {
-      GameManager* gm = manager();
-      if (!gm || !set_active(gm->Mate, true, "GameManager.Mate")) return;
+      if (GameManager* gm = manager()) set_active(gm->Mate, true, "GameManager.Mate");
       world().store().set_int(keys::mate_unlock, 1);
       world().store().set_int(keys::inapp_mate, 1);
-      if (!set_active(arrow_on_cube, false, "arrow_on_cube") || !set_active(arrow_off_cube, false, "arrow_off_cube") ||
-          !set_active(Arrow, false, "Arrow"))
-        return;
+      hide_arrows();
       break;
     }
     default:
@@ -280,17 +292,17 @@ void QuestGame::LoadNextQuest() {
   const QuestID* q = record(id);
   if (!q) return;
   int32_t target = 0;
-  switch (id) {
-    case 1: case 6: case 8: case 11: case 13: case 14: target = value = count(q->Enemies); break;
-    case kDrinkQuest: target = waterValue = count(q->Water); break;
-    case kGiftQuest: target = value1 = count(q->Gift); break;
-    case kFootballQuest: target = Scoretarget = kFootballTarget; break;
-    case kHouseQuest: target = Scoretarget = kHouseTarget; break;
-    default: target = foodValue = count(q->Food); break;  // 5, 7, 10, 12
+  switch (quest_of(id)->kind) {
+    case Kill: target = value = count(q->Enemies); break;
+    case Drink: target = waterValue = count(q->Water); break;
+    case Gift: target = value1 = count(q->Gift); break;
+    case Football: target = Scoretarget = kFootballTarget; break;
+    case House: target = Scoretarget = kHouseTarget; break;
+    case Food: target = foodValue = count(q->Food); break;
   }
 
-  // 4, 5. Task panel.
-  if (!show_task(*q, target)) return;
+  // 4, 5. Task panel (display).
+  show_task(*q, target);
 
   // 6. Store the story position.
   world().store().set_int(keys::targer_score, target);
@@ -308,46 +320,42 @@ void QuestGame::Load_Random_Quest(int32_t /*ID*/) {
   Target_value = 0;
   if (LevelID == kGiftQuest) LevelID = kFootballQuest;  // random mode never plays the gift quest
   Scoretarget = 0;
-  Label* progress = first(RplTxt.CountText, "CountText");
-  if (!progress) return;
-  progress->text = "0";
+  if (Label* progress = first(RplTxt.CountText, "CountText")) progress->text = "0";
 
   int32_t target = 0;
-  switch (LevelID) {
-    case 1: case 6: case 8: case 11: case 13: case 14:
+  const Quest* drawn = quest_of(LevelID);
+  switch (drawn ? drawn->kind : Gift) {  // outside the table: nothing to set up
+    case Kill:
       value = Target_value = draw_count();
       target = Target_value;
-      if (!set_active(Arrow, false, "Arrow")) return;
+      set_active(Arrow, false, "Arrow");
       break;
-    case kDrinkQuest:
+    case Drink:
       waterValue = Target_value = 1;
       target = Target_value;
-      if (!set_active(Arrow, false, "Arrow")) return;
+      set_active(Arrow, false, "Arrow");
       break;
-    case kFootballQuest:
+    case Football:
       randomfp = kFootballTarget;
       Scoretarget = randomfp;
       target = Scoretarget;
-      if (!set_active(Arrow, false, "Arrow") || !set_active(drop_point, false, "drop_point")) return;
+      set_active(Arrow, false, "Arrow");
+      set_active(drop_point, false, "drop_point");
       break;
-    case 5: case 7: case 10: case 12:
-      if (LevelID == kMushroomQuest &&
-          (!set_active(arrow_on_cube, false, "arrow_on_cube") || !set_active(arrow_off_cube, false, "arrow_off_cube")))
-        return;
+    case Food:
       foodValue = Target_value = draw_count();
       target = Target_value;
-      if (!set_active(Arrow, false, "Arrow")) return;
+      if (LevelID == kMushroomQuest) hide_arrows();
+      else set_active(Arrow, false, "Arrow");
       break;
-    case kHouseQuest:
+    case House:
       randomfp = kHouseTarget;
       Scoretarget = randomfp;
       target = Scoretarget;
-      if (!set_active(Arrow, true, "Arrow") || !aim_arrow_at_house()) return;
-      if (!set_active(arrow_on_cube, true, "arrow_on_cube") || !set_active(arrow_off_cube, true, "arrow_off_cube") ||
-          !set_active(drop_point, false, "drop_point"))
-        return;
+      show_house_arrows();
+      set_active(drop_point, false, "drop_point");
       break;
-    default:
+    case Gift:
       break;
   }
 
@@ -355,43 +363,52 @@ void QuestGame::Load_Random_Quest(int32_t /*ID*/) {
   if (q) show_task(*q, target);
 }
 
-// Icon and target on the task panel, progress from counter_for_all.
-bool QuestGame::show_task(const QuestID& q, int32_t target) {
-  Image* panel = task_panel();
-  if (!panel) return false;
-  panel->sprite = q.QuestImage;
-  panel->object().set_active(true);
-  Label* target_label = first(RplTxt.targettext, "targettext");
-  if (!target_label) return false;
-  target_label->text = std::to_string(target);
-  Label* progress = first(RplTxt.CountText, "CountText");
-  if (!progress) return false;
-  progress->text = std::to_string(counter_for_all);
-  return true;
+// Icon and target on the task panel, progress from counter_for_all; each
+// piece on its own.
+void QuestGame::show_task(const QuestID& q, int32_t target) {
+  if (Image* panel = task_panel()) {
+    panel->sprite = q.QuestImage;
+    panel->object().set_active(true);
+  }
+  if (Label* target_label = first(RplTxt.targettext, "targettext")) target_label->text = std::to_string(target);
+  if (Label* progress = first(RplTxt.CountText, "CountText")) progress->text = std::to_string(counter_for_all);
+}
+
+// The house quest's guidance: the arrow aimed at the house and the arrow zones on.
+void QuestGame::show_house_arrows() {
+  set_active(Arrow, true, "Arrow");
+  aim_arrow_at_house();
+  set_active(arrow_on_cube, true, "arrow_on_cube");
+  set_active(arrow_off_cube, true, "arrow_off_cube");
+}
+
+void QuestGame::hide_arrows() {
+  set_active(arrow_on_cube, false, "arrow_on_cube");
+  set_active(arrow_off_cube, false, "arrow_off_cube");
+  set_active(Arrow, false, "Arrow");
 }
 
 // ---------------------------------------------------------------------------
 // Counters
 
 void QuestGame::RemaningFood(int32_t num) {
-  if (counts(kFoodQuests, num, LevelID)) Food_function();
+  if (counts(LevelID, Food, num)) Food_function();
 }
 
 void QuestGame::RemaningEnemies(int32_t num) {
-  if (counts(kKillQuests, num, LevelID)) Enemies_function();
+  if (counts(LevelID, Kill, num)) Enemies_function();
 }
 
 void QuestGame::RemaningScore(int32_t Score, int32_t num) {
-  if ((num == points_code::football && LevelID == kFootballQuest) || (num == points_code::house && LevelID == kHouseQuest))
-    Remaining_score_function(Score);
+  if (counts(LevelID, Football, num) || counts(LevelID, House, num)) Remaining_score_function(Score);
 }
 
 void QuestGame::RemaningWater() {
-  if (LevelID == kDrinkQuest) Water_function();
+  if (counts(LevelID, Drink, kNone)) Water_function();
 }
 
 void QuestGame::RemaningGift() {
-  if (LevelID != kGiftQuest) return;
+  if (!counts(LevelID, Gift, kNone)) return;
   world().log().line("gift_drop");
   count_one(value1);
 }
@@ -426,7 +443,7 @@ void QuestGame::Remaining_score_function(int32_t Score) {
 void QuestGame::LoadNextQuestInfo() {
   if (LevelID < 0 || LevelID > kLastStoryQuest) return;
   invoke("ShowInfoBox", kInfoBoxDelay);
-  const QuestText& t = kTexts[static_cast<size_t>(LevelID)];
+  const QuestText& t = kQuests[static_cast<size_t>(LevelID)].text;
   // The random form shows a drawn target (never below 1); a quest the random
   // mode did not draw (story quest 14, which switches the mode on) keeps its
   // story text rather than a "kill 0".

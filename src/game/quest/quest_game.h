@@ -99,7 +99,9 @@ class QuestGame : public Component {
   bool set_active(const ObjectRef& ref, bool active, const char* field);
   bool aim_arrow_at_house();
   void count_one(int32_t& counter);
-  bool show_task(const QuestID& q, int32_t target);
+  void show_task(const QuestID& q, int32_t target);
+  void show_house_arrows();
+  void hide_arrows();
   void level_up_test();
   void join_kittens();
   int32_t draw_quest_id();

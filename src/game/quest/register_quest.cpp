@@ -4,7 +4,6 @@
 #include "game/quest/arrow_zones.h"
 #include "game/quest/quest_game.h"
 #include "game/quest/trigger_script.h"
-#include "game/scene/game_manager.h"
 #include "platform/runtime/reflect.h"
 
 namespace pq {
@@ -15,7 +14,6 @@ void register_quest_types() {
   types().add<arrow_on_quest>();
   types().add<arrow_off_quest>();
   types().add<TriggerScript>();
-  types().add<GameManager>();
 }
 
 }  // namespace pq

@@ -5,6 +5,7 @@
 #include "game/core/handoff.h"
 #include "game/core/keys.h"
 #include "game/core/progress.h"
+#include "game/core/settings.h"
 #include "game/quest/quest_game.h"
 #include "game/quest/trigger_script.h"
 #include "platform/runtime/config_error.h"
@@ -24,8 +25,6 @@ constexpr int32_t kSuccessBonus = 200;
 
 // ---------------------------------------------------------------------------
 // Helpers
-
-bool GameManager::sound_on() const { return world().store().get_int(keys::Sound) == 0; }
 
 void GameManager::set_active(const ObjectRef& o, bool active, const char* field) {
   if (GameObject* g = o.get()) g->set_active(active);
@@ -85,24 +84,26 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
+  // Each step runs on its own: a missing piece skips its step only, so the
+  // countdown and the sound and music buttons never freeze.
   Store& store = world().store();
-  if (!CoinsText) return log_missing(*this, "CoinsText");
-  CoinsText->text = std::to_string(T_Score);
+  if (CoinsText) CoinsText->text = std::to_string(T_Score);
+  else log_missing(*this, "CoinsText");
 
   if (TimeBool) {
     if (TimeCount <= 0.0f) {
       TimeBool = false;
-      if (!Player) return log_missing(*this, "Player");
-      Player->set_tag("Untagged");
-      auto* trigger = object().get_component<TriggerScript>();
-      if (!trigger) return log_missing(*this, "TriggerScript on the manager's object");
-      trigger->StayinParking();
+      if (Player) Player->set_tag("Untagged");
+      else log_missing(*this, "Player");
+      if (auto* trigger = object().get_component<TriggerScript>()) trigger->StayinParking();
+      else log_missing(*this, "TriggerScript on the manager's object");
     }
     TimeCount -= world().time().delta_time();
-    Label* label = TimerText ? TimerText->get_component<Label>() : nullptr;
-    if (!label) return log_missing(*this, "TimerText");
     // Whole seconds, halves to the even neighbour (the default rounding mode).
-    label->text = std::to_string(static_cast<long>(std::nearbyint(TimeCount)));
+    if (Label* label = TimerText ? TimerText->get_component<Label>() : nullptr)
+      label->text = std::to_string(static_cast<long>(std::nearbyint(TimeCount)));
+    else
+      log_missing(*this, "TimerText");
   }
 
   int32_t music = store.get_int(keys::Music);
@@ -139,7 +140,7 @@ AudioSource* GameManager::own_source() {
 }
 
 void GameManager::ButtonClickSound() {
-  if (!sound_on()) return;
+  if (!sound_on(world())) return;
   if (AudioSource* source = own_source()) source->play_one_shot(ButtonSound, kClickVolume);
 }
 
@@ -164,7 +165,7 @@ void GameManager::HideGameGUI() { set_active(Joystick, false, "Joystick"); }
 void GameManager::ShowGameGUI() { set_active(Joystick, true, "Joystick"); }
 
 void GameManager::ShowFailedBox() {
-  if (sound_on())
+  if (sound_on(world()))
     if (AudioSource* source = own_source()) source->play_one_shot(FailSound, 1.0f);
   invoke("FailedBox1", kFailedBoxDelay);
 }
@@ -368,6 +369,10 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
       .method("OffMusic", &GameManager::OffMusic)
       .method("OnSound", &GameManager::OnSound)
       .method("OffSound", &GameManager::OffSound);
+  // The operations the scene's buttons call (with or without the click).
+  t.bound({"InfoOK", "ShowSuccessBox", "Pause", "SkipWindow", "ShowRateUs", "FadeImageFalse", "ShowTarget",
+           "HideTarget", "Home", "Restart", "SuccessNext", "reset_progress", "OnMusic", "OffMusic", "OnSound",
+           "OffSound"});
 }
 
 }  // namespace pq

@@ -94,7 +94,6 @@ class GameManager : public Component {
   static void reflect(TypeBuilder<GameManager>& t);
 
  private:
-  bool sound_on() const;
   AudioSource* own_source();
   void set_active(const ObjectRef& o, bool active, const char* field);
   template <class T>

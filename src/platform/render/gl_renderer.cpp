@@ -361,7 +361,10 @@ void GlRenderer::draw_models(uint32_t program, bool shadow_pass) {
     ++stats_.draw_calls;
     stats_.triangles += d.primitive->count / 3;
   }
+  // Later streamed lists (grid, debug shapes, sprites) are in world space too.
   glUniform1i(skinned, 0);
+  glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(normal_model, 1, GL_FALSE, glm::value_ptr(identity3));
   glBindVertexArray(0);
 }
 

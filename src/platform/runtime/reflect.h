@@ -8,9 +8,11 @@
 // enums with an EnumNames specialisation, std::vector of any of these, and
 // records (structs with their own static reflect).
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <memory>
@@ -126,6 +128,8 @@ std::string_view arg_kind_name(ArgKind kind);
 struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
+  // Meant to be called by a scene button or binding (content checks look for one).
+  bool bound = false;
   // Calls the method; a missing or mismatched argument is converted or
   // defaulted (0, 0.0, empty, none).
   std::function<void(Component&, const MethodArg&)> call;
@@ -472,6 +476,19 @@ class TypeBuilder {
       };
     }
     type_->methods.push_back(std::move(m));
+    return *this;
+  }
+
+  // Marks registered methods as the ones scene buttons or bindings call. A name
+  // that was not registered first is a programming error.
+  TypeBuilder& bound(std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) {
+      MethodInfo* found = nullptr;
+      for (auto& m : type_->methods)
+        if (m.name == n) found = &m;
+      assert(found && "bound() names a method that is not registered");
+      if (found) found->bound = true;
+    }
     return *this;
   }
 

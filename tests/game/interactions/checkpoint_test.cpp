@@ -31,6 +31,21 @@ TEST(CheckpointTest, APlainCheckpointActsOnThePressSwitchesAtOnceAndRevealsTheNe
   EXPECT_EQ(m.sounds("purr"), 2);
 }
 
+// A cat whose collider was switched off leaves without a leave; entering
+// again must not add a second listener, so one press acts once.
+TEST(CheckpointTest, EnteringTwiceWithoutALeaveListensOnce) {
+  Meadow m;
+  m.walk_to("Chain/Plain");
+  auto& collider = m.on<CharacterController>("Cat");
+  collider.set_enabled(false);
+  m.frames(2);
+  collider.set_enabled(true);
+  m.frames(4);
+  EXPECT_EQ(m.on<Button>("UI/Action").listener_count(), 1u);
+  m.press("UI/Action");
+  EXPECT_EQ(m.sounds("purr"), 2);  // one action: two purrs in the middle of a chain
+}
+
 TEST(CheckpointTest, ADrinkingCheckpointLightsTheCatsBarAndCountsInTheDrinkQuest) {
   for (int32_t quest : {2, 6}) {
     SCOPED_TRACE(quest);

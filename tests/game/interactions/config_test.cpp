@@ -38,7 +38,34 @@ TEST(ConfigTest, MissingPiecesAreLoggedOnceAndStopTheOperation) {
          m.press("UI/FoodEat");
        },
        "food_collector (Food): the cat model Cat/Model has no Animator",
-       [](Meadow& m) { EXPECT_TRUE(m.at("Food").active_self()); }},
+       [](Meadow& m) {
+         EXPECT_FALSE(m.at("Food").active_self());  // the animation is display: the meal happens
+         EXPECT_FALSE(m.joystick());
+       }},
+      {"a meal without the experience bar", [](Meadow& m) { m.gm().exp_bar = nullptr; },
+       [](Meadow& m) {
+         m.cat().hunger = 50.0f;
+         m.walk_to("Food");
+         m.press("UI/FoodEat");
+       },
+       "food_collector (Food): GameManager.exp_bar is not set",
+       [](Meadow& m) {
+         EXPECT_TRUE(m.at("Food").active_self());  // nothing of the meal happens
+         EXPECT_LT(m.cat().hunger, 50.0f + 1e-3f);
+         EXPECT_FLOAT_EQ(m.stored_exp(), 0.0f);
+       }},
+      {"a drink without the experience bar", [](Meadow& m) { m.gm().exp_bar = nullptr; },
+       [](Meadow& m) {
+         m.cat().water = 50.0f;
+         m.quest().LevelID = 2;
+         m.quest().waterValue = 3;
+         m.on<incremnet_objects>("Water").drink();
+       },
+       "incremnet_objects (Water): GameManager.exp_bar is not set",
+       [](Meadow& m) {
+         EXPECT_FLOAT_EQ(m.cat().water, 50.0f);  // neither filled nor counted
+         EXPECT_EQ(m.quest().waterValue, 3);
+       }},
       {"a coin with no spots", [](Meadow& m) { m.gm().coin_no_of_position.clear(); },
        [](Meadow& m) {
          m.walk_to("Coin");

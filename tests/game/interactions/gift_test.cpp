@@ -23,6 +23,21 @@ TEST(GiftTest, PickCarriesTheGiftAndShowsTheWay) {
   EXPECT_TRUE(m.joystick());
 }
 
+// The guidance arrow is display: without one the gift is still carried and
+// the joystick still comes back.
+TEST(GiftTest, PickWithoutAnArrowStillGivesTheJoystickBack) {
+  Meadow m;
+  m.world->destroy(&m.at("Arrow"));
+  m.frames(1);
+  m.walk_to("Gift");
+  m.press("UI/GiftPick");
+  EXPECT_FALSE(m.gone("Cat/Model/Gift"));
+  EXPECT_FALSE(m.joystick());
+  m.seconds(2.05);
+  EXPECT_TRUE(m.joystick());
+  EXPECT_TRUE(m.logged("no guidance arrow (arow) in the scene"));
+}
+
 TEST(GiftTest, DropDeliversOnlyInsideAZoneAndCountsOnlyInTheGiftQuest) {
   for (int32_t quest : {3, 5}) {
     SCOPED_TRACE(quest);

@@ -63,9 +63,14 @@ TEST(PlayerSpeedTest, SprintAndAttackRulesFrameByFrame) {
   }
 }
 
-TEST(PlayerSpeedTest, SprintNeedsGroundAndStartsAtDefaultSix) {
+TEST(PlayerSpeedTest, SpeedStartsAtDefaultSixAndSprintNeedsGround) {
+  Field forward(1.0f);
+  EXPECT_EQ(forward.move->speed, 6.0f);  // no centred frame yet: the default
+  forward.stick(0.0f, 0.0f);
+  forward.frames(1);
+  EXPECT_EQ(forward.move->speed, 8.0f);  // the first centred frame walks
   Field f;
-  EXPECT_EQ(f.move->speed, 8.0f);  // the first centred frame walks
+  EXPECT_EQ(f.move->speed, 8.0f);
   Field air;
   air.cat->set_position({0, 5, 0});
   air.frames(1);

@@ -44,7 +44,9 @@ struct Driven : TestWorld {
 };
 
 struct Field : Driven {
-  Field() {
+  // `vertical`: the stick's forward value from the first frame on.
+  explicit Field(float vertical = 0.0f) {
+    stick(0.0f, vertical);
     GameObject* ground = world->create_object("Ground");
     ground->set_position({0, -0.5f, 0});
     ground->add_component<BoxCollider>()->size = {200, 1, 200};

@@ -187,12 +187,12 @@ TEST(QuestProgressTest, CountTargetIsNeverBelowOne) {
   test::Hub h([](Store& s) { s.set_int(keys::now_random, 1); });
   QuestGame& q = h.quest();
   q.increment.clear();
-  h.world->random().script({8});
-  q.Load_Random_Quest(0);
   q.LevelID = 8;
+  h.world->random().script({4});
   q.Load_Random_Quest(0);
   EXPECT_EQ(q.value, 1);
   EXPECT_EQ(q.Target_value, 1);
+  EXPECT_EQ(h.world->random().range(0, 10), 4);  // the empty range drew nothing
 }
 
 }  // namespace

@@ -60,7 +60,16 @@ TEST(QuestStartTest, RandomModeIgnoresTheStoryPosition) {
   EXPECT_GE(q.LevelID, 1);
   EXPECT_LE(q.LevelID, 14);
   EXPECT_NE(q.LevelID, 3);  // a draw of 3 plays the football quest
-  EXPECT_GE(q.Target_value, 0);
+}
+
+// The start in random mode draws the quest, then its count, and shows both.
+TEST(QuestStartTest, RandomModeDrawsTheQuestAndItsCount) {
+  test::Hub h([](Store& s) { s.set_int(keys::now_random, 1); }, [](World& w) { w.random().script({8, 3}); });
+  QuestGame& q = h.quest();
+  EXPECT_EQ(q.LevelID, 8);
+  EXPECT_EQ(q.Target_value, 3);
+  EXPECT_EQ(q.value, 3);
+  EXPECT_EQ(q.InfoString, "kill 3 rats.");
 }
 
 TEST(QuestStartTest, FamilyJoinsByTheStoredKeys) {
@@ -73,6 +82,69 @@ TEST(QuestStartTest, FamilyJoinsByTheStoredKeys) {
   EXPECT_TRUE(h.active("Kid2"));
   EXPECT_FALSE(h.active("Kid3"));
   EXPECT_EQ(h.quest().totalplayedquests, 30);
+}
+
+// A quest object configured with a LevelID of 10 or more brings the mate
+// along even before the mate is unlocked.
+TEST(QuestStartTest, AConfiguredLevelOfTenOrMoreBringsTheMate) {
+  for (int32_t configured : {9, 10, 12}) {
+    SCOPED_TRACE(configured);
+    test::Hub h([](Store&) {},
+                [configured](World& w) {
+                  w.scenes().on_activated.push_back([configured](World& world, const std::string&) {
+                    world.find("Hub")->get_component<QuestGame>()->LevelID = configured;
+                  });
+                });
+    EXPECT_EQ(h.active("Mate"), configured >= 10);
+  }
+}
+
+// The second and third kittens join on the completion that makes 30 and 40
+// played quests, and are unlocked for the shop.
+TEST(QuestStartTest, KittensJoinAtThirtyAndFortyQuests) {
+  struct Case {
+    int32_t played;
+    const char* kid;
+    const char* key;
+  };
+  for (const Case c : {Case{29, "Kid2", keys::inapp_Kid2}, Case{39, "Kid3", keys::inapp_Kid3}}) {
+    SCOPED_TRACE(c.played);
+    test::Hub h([&](Store& s) {
+      s.set_int(keys::totalplayedquests, c.played);
+      s.set_int(keys::curr_quest, 2);
+    });
+    EXPECT_FALSE(h.active(c.kid));
+    h.quest().RemaningWater();  // quest 2 done
+    EXPECT_TRUE(h.active(c.kid));
+    EXPECT_EQ(h.store.get_int(c.key), 1);
+  }
+}
+
+// A random mushroom quest switches the arrow zones off along with the arrow.
+TEST(QuestStartTest, RandomMushroomQuestSwitchesTheArrowZonesOff) {
+  test::Hub h([](Store& s) { s.set_int(keys::now_random, 1); });
+  QuestGame& q = h.quest();
+  for (const char* o : {"Arrow", "ArrowOn", "ArrowOff"}) h.at(o).set_active(true);
+  q.LevelID = 10;
+  q.Load_Random_Quest(0);
+  for (const char* o : {"Arrow", "ArrowOn", "ArrowOff"}) EXPECT_FALSE(h.active(o)) << o;
+}
+
+// The level label is display: without it the quest is still set up and
+// its info box still opens.
+TEST(QuestStartTest, WithoutTheLevelLabelTheQuestIsStillSetUp) {
+  test::Hub h([](Store& s) { s.set_int(keys::curr_quest, 5); },
+              [](World& w) {
+                w.scenes().on_activated.push_back([](World& world, const std::string&) {
+                  world.find("Hub")->get_component<QuestGame>()->level_text = nullptr;
+                });
+              });
+  QuestGame& q = h.quest();
+  EXPECT_EQ(q.foodValue, static_cast<int32_t>(q.QID[5].Food.size()));
+  EXPECT_EQ(q.InfoString, "Eat five apples.");
+  h.seconds(1.6);
+  EXPECT_TRUE(h.active("Popups/Info"));
+  EXPECT_TRUE(h.log.contains("QuestGame (Hub): level_text is not set"));
 }
 
 TEST(QuestStartTest, MissingConfigurationStopsTheStepAndIsLoggedOnce) {

@@ -75,6 +75,50 @@ TEST(GameManagerTest, CountdownShowsWholeSecondsThenUntagsTheCatOnce) {
   EXPECT_EQ(h.sounds("success"), 1);
 }
 
+// Each step of the per-frame update runs on its own: without the coin label
+// or the timer label the countdown still runs out and the sound buttons
+// still follow the setting.
+TEST(GameManagerTest, AMissingLabelFreezesNothingElse) {
+  test::Hub h;
+  GameManager& gm = h.gm();
+  gm.CoinsText = nullptr;
+  gm.TimerText = nullptr;
+  gm.TimeBool = true;
+  gm.TimeCount = 0.02f;
+  h.store.set_int(keys::Sound, 1);
+  h.frames(3);
+  EXPECT_FALSE(gm.TimeBool);
+  EXPECT_EQ(h.at("Cat").tag(), "Untagged");
+  EXPECT_TRUE(h.active("HUD/SoundOn"));
+  EXPECT_TRUE(h.log.contains("GameManager (Hub): CoinsText is not set"));
+  EXPECT_TRUE(h.log.contains("GameManager (Hub): TimerText is not set"));
+}
+
+// The pop-up and leaving operations no other test reaches.
+TEST(GameManagerTest, SkipOffCanvasHomeAndSuccessNext) {
+  test::Hub h;
+  GameManager& gm = h.gm();
+  h.at("Popups/Failed").set_active(true);
+  gm.SkipWindow();
+  EXPECT_FALSE(h.active("Popups/Failed"));
+  EXPECT_TRUE(h.active("Popups/Skip"));
+
+  h.on<Image>("Cat/Canvas/Bars/Water").set_fill_amount(0.7f);
+  gm.OffPlayerCanvas();
+  EXPECT_FALSE(h.active("Cat/Canvas"));
+  EXPECT_EQ(h.fill("Cat/Canvas/Bars/Water"), 0.0f);
+
+  gm.SuccessNext();
+  h.frames(1);
+  EXPECT_TRUE(h.log.contains("LevelSelector"));  // not among the fixtures: asked for, logged
+
+  const int clicks = h.sounds("click");
+  gm.Home();
+  h.frames(1);
+  EXPECT_EQ(h.sounds("click"), clicks + 1);
+  EXPECT_EQ(h.world->scenes().current(), "MainMenu");
+}
+
 TEST(GameManagerTest, SuccessBonusIsKeptByTheRunningBalance) {
   test::Hub h([](Store& s) { s.set_int(keys::TotalMoney, 50); });
   GameManager& gm = h.gm();

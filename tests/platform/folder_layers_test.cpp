@@ -53,7 +53,7 @@ std::string folder_of(const std::string& path) {
   return path.substr(0, second);
 }
 
-TEST(LayersTest, EveryFolderIncludesOnlyTheFoldersBelowIt) {
+TEST(FolderLayersTest, EveryFolderIncludesOnlyTheFoldersBelowIt) {
   const fs::path src = fs::path(PQ_CONTENT_DIR).parent_path() / "src";
   std::vector<std::string> wrong;
   int files = 0;

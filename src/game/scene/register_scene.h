@@ -1,0 +1,4 @@
+#pragma once
+namespace pq {
+void register_scene_types();
+}
