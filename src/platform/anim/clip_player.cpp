@@ -120,6 +120,8 @@ void ClipPlayer::cross_fade(const std::string& name, float fade_seconds) {
     play(name);
     return;
   }
+  // Already shown, or already being faded to: the fade under way stays as it is.
+  if (s->playing && s->target_weight > 0.0f) return;
   float rate = 1.0f / fade_seconds;
   for (auto& other : states)
     if (&other != s && other.layer == s->layer && other.playing) {

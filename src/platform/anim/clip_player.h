@@ -53,7 +53,8 @@ class ClipPlayer : public Component {
 
   // Plays `name` at full weight at once; a clip already playing keeps its time.
   void play(const std::string& name);
-  // Fades `name` in and the other clips of its layer out over `fade_seconds`.
+  // Fades `name` in and the other clips of its layer out over `fade_seconds`;
+  // a clip already shown or being faded to is left as it is.
   void cross_fade(const std::string& name, float fade_seconds = kDefaultFade);
   void stop(const std::string& name);
   void stop_all();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -127,6 +128,7 @@ struct PhysicsWorld::Impl {
   LayerPairs layer_pairs;
 
   std::vector<std::unique_ptr<Record>> records;  // creation order
+  std::unordered_map<uint64_t, std::vector<Record*>> by_object;  // by object key
   std::vector<Handle> dirty;                     // objects to rebuild, in the order they changed
   std::unordered_set<uint64_t> dirty_keys;
   std::vector<Pair> trigger_pairs, collision_pairs;
@@ -138,6 +140,7 @@ struct PhysicsWorld::Impl {
 
   // One pass over the records, however many objects changed.
   void remove_records(const std::unordered_set<uint64_t>& objects) {
+    for (uint64_t k : objects) by_object.erase(k);
     std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
       if (!objects.count(key(r->object.handle()))) return false;
       dynamics.removeCollisionObject(r->body.get());
@@ -180,6 +183,7 @@ struct PhysicsWorld::Impl {
     r->position = o.position();
     r->rotation = o.rotation();
     r->scale = world_scale(o);
+    by_object[key(o.handle())].push_back(r.get());
     records.push_back(std::move(r));
     return *records.back();
   }
@@ -391,8 +395,18 @@ void PhysicsWorld::sync() {
     std::unordered_set<uint64_t> keys;
     keys.swap(m.dirty_keys);
     if (!keys.empty()) m.remove_records(keys);
-    for (Handle h : dirty) m.rebuild(h, world_, gravity_);
-    for (auto& r : m.records) {
+    for (Handle h : dirty) {
+      m.rebuild(h, world_, gravity_);
+      if (auto* o = static_cast<GameObject*>(object_slots().get(h)))
+        world_.watch_transform(*o, m.by_object.count(Impl::key(h)) > 0);
+    }
+    // Only what moved, in the order the records were made, as a full pass would.
+    std::vector<Impl::Record*> moved;
+    for (Handle h : world_.take_moved())
+      if (auto it = m.by_object.find(Impl::key(h)); it != m.by_object.end())
+        moved.insert(moved.end(), it->second.begin(), it->second.end());
+    std::sort(moved.begin(), moved.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+    for (Impl::Record* r : moved) {
       GameObject* o = r->object.get();
       if (!o || !m.pose_in(*r, *o)) m.mark(r->object.handle());
     }
@@ -401,8 +415,9 @@ void PhysicsWorld::sync() {
 }
 
 void PhysicsWorld::sync_object(GameObject& object) {
-  for (auto& r : impl_->records)
-    if (r->object.handle() == object.handle()) impl_->pose_in(*r, object);
+  auto it = impl_->by_object.find(Impl::key(object.handle()));
+  if (it == impl_->by_object.end()) return;
+  for (Impl::Record* r : it->second) impl_->pose_in(*r, object);
 }
 
 // ---------------------------------------------------------------------------

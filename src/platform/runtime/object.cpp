@@ -11,9 +11,22 @@ GameObject::~GameObject() = default;
 Handle detail::handle_of(const GameObject* o) { return o->handle(); }
 Handle detail::handle_of(const Component* c) { return c->handle(); }
 
+void GameObject::set_tag(std::string tag) {
+  if (tag == tag_) return;
+  world_->retag(*this, std::move(tag));
+}
+
 void GameObject::refresh_active() {
   active_in_hierarchy_ = active_self_ && !template_ && (!parent_ || parent_->active_in_hierarchy_);
   for (auto* k : children_) k->refresh_active();
+}
+
+void GameObject::moved() {
+  if (watched_ && !moved_) {
+    moved_ = true;
+    world_->moved_.push_back(handle_);
+  }
+  for (auto* k : children_) k->moved();
 }
 
 void GameObject::set_active(bool active) {
@@ -38,6 +51,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   refresh_active();
+  moved();
   if (keep_world) {
     set_position(world_pos);
     set_rotation(world_rot);
@@ -80,12 +94,14 @@ quat GameObject::rotation() const {
 
 void GameObject::set_position(vec3 world_position) {
   local_position_ = parent_ ? parent_->inverse_transform_point(world_position) : world_position;
+  moved();
 }
 
 void GameObject::set_rotation(quat world_rotation) {
   world_rotation = glm::normalize(world_rotation);
   local_rotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world_rotation) : world_rotation;
+  moved();
 }
 
 void GameObject::look_at(vec3 target) {

@@ -28,7 +28,7 @@ class GameObject {
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  void set_tag(std::string tag);
   bool compare_tag(std::string_view tag) const { return tag_ == tag; }
 
   // --- activation ----------------------------------------------------------
@@ -60,9 +60,18 @@ class GameObject {
   vec3 local_position() const { return local_position_; }
   quat local_rotation() const { return local_rotation_; }
   vec3 local_scale() const { return local_scale_; }
-  void set_local_position(vec3 p) { local_position_ = p; }
-  void set_local_rotation(quat q) { local_rotation_ = glm::normalize(q); }
-  void set_local_scale(vec3 s) { local_scale_ = s; }
+  void set_local_position(vec3 p) {
+    local_position_ = p;
+    moved();
+  }
+  void set_local_rotation(quat q) {
+    local_rotation_ = glm::normalize(q);
+    moved();
+  }
+  void set_local_scale(vec3 s) {
+    local_scale_ = s;
+    moved();
+  }
   void set_local_euler(vec3 degrees) { set_local_rotation(euler_degrees(degrees)); }
 
   vec3 position() const;
@@ -116,6 +125,8 @@ class GameObject {
   explicit GameObject(World& world) : world_(&world) {}
   // Recomputes the cached activation of this object and everything below it.
   void refresh_active();
+  // Its world pose changed: lists it, and watched objects below it, for World::take_moved.
+  void moved();
 
   template <class T>
   static T* as(Component* c) {
@@ -125,6 +136,7 @@ class GameObject {
 
   World* world_;
   Handle handle_;
+  uint64_t serial_ = 0;  // creation order
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_self_ = true;
@@ -132,6 +144,8 @@ class GameObject {
   bool keep_alive_ = false;
   bool destroy_pending_ = false;
   bool template_ = false;
+  bool watched_ = false;  // World::watch_transform
+  bool moved_ = false;    // listed since the last World::take_moved
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   vec3 local_position_{0.0f};

@@ -188,6 +188,11 @@ void World::end_of_frame() {
   sweep_components();
   for (auto& o : objects_)
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
+  erase_dead_objects();
+}
+
+void World::erase_dead_objects() {
+  for (auto& [tag, list] : tagged_) std::erase_if(list, [](GameObject* o) { return !o->handle_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
 }
 
@@ -314,6 +319,7 @@ GameObject* World::create_object(std::string name, GameObject* parent) {
   auto o = std::unique_ptr<GameObject>(new GameObject(*this));
   GameObject* raw = o.get();
   raw->name_ = std::move(name);
+  raw->serial_ = next_serial_++;
   raw->handle_ = object_slots().add(raw);
   objects_.push_back(std::move(o));
   if (parent) {
@@ -352,7 +358,7 @@ GameObject* World::clone_tree(const GameObject& src, GameObject* parent,
                               std::vector<Component*>& created) {
   GameObject* o = create_object(src.name_, parent);
   o->template_ = false;
-  o->tag_ = src.tag_;
+  o->set_tag(src.tag_);
   o->active_self_ = src.active_self_;
   o->refresh_active();
   o->local_position_ = src.local_position_;
@@ -418,7 +424,7 @@ void World::destroy_immediate(GameObject* object) {
   if (!object || !object->handle_) return;
   delete_tree(object);
   sweep_components();
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
+  erase_dead_objects();
 }
 
 void World::clear_scene() {
@@ -429,7 +435,7 @@ void World::clear_scene() {
   for (auto* o : doomed) delete_tree(o);
   std::erase_if(pending_destroys_, [](GameObject* o) { return !o->handle_; });
   sweep_components();
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
+  erase_dead_objects();
 }
 
 void World::mark_template(GameObject* root) {
@@ -447,16 +453,48 @@ void World::mark_template(GameObject* root) {
 // ---------------------------------------------------------------------------
 // Queries
 
+std::vector<Handle> World::take_moved() {
+  std::vector<Handle> out;
+  out.swap(moved_);
+  for (Handle h : out)
+    if (auto* o = static_cast<GameObject*>(object_slots().get(h))) o->moved_ = false;
+  return out;
+}
+
+void World::retag(GameObject& o, std::string tag) {
+  if (auto it = tagged_.find(o.tag_); it != tagged_.end()) std::erase(it->second, &o);
+  o.tag_ = std::move(tag);
+  if (o.tag_ == "Untagged") return;
+  std::vector<GameObject*>& list = tagged_[o.tag_];
+  auto at = std::upper_bound(list.begin(), list.end(), o.serial_,
+                             [](uint64_t serial, const GameObject* x) { return serial < x->serial_; });
+  list.insert(at, &o);
+}
+
 GameObject* World::find_with_tag(std::string_view tag) const {
-  for (const auto& o : objects_)
-    if (o->tag_ == tag && !o->destroy_pending_ && o->active_in_hierarchy()) return o.get();
+  if (tag == "Untagged") {
+    for (const auto& o : objects_)
+      if (o->tag_ == tag && found(*o)) return o.get();
+    return nullptr;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (found(*o)) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (const auto& o : objects_)
-    if (o->tag_ == tag && !o->destroy_pending_ && o->active_in_hierarchy()) out.push_back(o.get());
+  if (tag == "Untagged") {
+    for (const auto& o : objects_)
+      if (o->tag_ == tag && found(*o)) out.push_back(o.get());
+    return out;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (GameObject* o : it->second)
+    if (found(*o)) out.push_back(o);
   return out;
 }
 

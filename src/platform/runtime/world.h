@@ -133,6 +133,13 @@ class World {
   std::vector<GameObject*> roots() const;
   size_t object_count() const { return objects_.size(); }
 
+  // --- moved objects -------------------------------------------------------
+  // A service that mirrors poses (physics) watches the objects it holds and
+  // takes, each time it syncs, those whose world pose changed since (they or
+  // an ancestor moved), each once, in the order they first moved.
+  void watch_transform(GameObject& o, bool watch) { o.watched_ = watch; }
+  std::vector<Handle> take_moved();
+
   // --- used by the scene loader --------------------------------------------
   // Between begin_batch and end_batch, new objects get no hooks; end_batch
   // then runs awake and on_enable over them in creation order.
@@ -187,6 +194,12 @@ class World {
   void sweep_components();
   static void run_hook(const std::vector<Component*>& list, void (Component::*hook)());
   void delete_tree(GameObject* o);
+  // Drops deleted objects from the tag index and the object list.
+  void erase_dead_objects();
+  void retag(GameObject& o, std::string tag);
+  static bool found(const GameObject& o) {
+    return o.handle_ && !o.destroy_pending_ && o.active_in_hierarchy();
+  }
   GameObject* clone_tree(const GameObject& src, GameObject* parent,
                          std::vector<std::pair<Handle, Handle>>& objects,
                          std::vector<std::pair<Handle, Handle>>& components,
@@ -203,6 +216,10 @@ class World {
   std::map<std::type_index, std::shared_ptr<void>> owned_services_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  std::vector<Handle> moved_;                         // watched objects moved since take_moved
+  uint64_t next_serial_ = 1;
+  // Objects by tag in creation order, "Untagged" left out (queries for it scan).
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::vector<Component*> components_;                // creation order
   // The components whose type overrides each per-frame hook, in creation order.
   std::vector<Component*> fixed_updates_, updates_, late_updates_;

@@ -65,6 +65,19 @@ TEST_F(ClipPlayerTest, CrossFadeMovesWeightsOverTheFadeThenStopsTheOldClip) {
   EXPECT_GT(weight("cat_run"), 0.5f);
 }
 
+// Asking every frame for the clip already being faded to (as creatures do)
+// keeps the fade that is under way: a shorter fade asked later changes nothing.
+TEST_F(ClipPlayerTest, CrossFadeToTheClipAlreadyFadingInLeavesTheFadeAsItIs) {
+  w.frames(1);
+  player->cross_fade("cat_run", 0.3f);
+  for (int i = 0; i < 9; ++i) {
+    w.frames(1);
+    player->cross_fade("cat_run", 0.05f);
+  }
+  EXPECT_NEAR(weight("cat_run"), 0.5f, 1e-3);
+  EXPECT_NEAR(weight("cat_idle"), 0.5f, 1e-3);
+}
+
 TEST_F(ClipPlayerTest, AClipOnLayerOneOverlaysLocomotionAndStopsAtItsEnd) {
   w.frames(1);
   player->state("cat_jump")->layer = 1;
