@@ -5,7 +5,7 @@ logic plays, and each with its remains."""
 import math
 
 import geom
-import parts
+import shared_shapes
 from atlas import Atlas, mix
 from noise import fbm
 from rig import Clip, Skeleton, blend, smooth
@@ -71,7 +71,7 @@ def quad_mesh(q, sk, uv):
     m.add(geom.ellipsoid(snout_c, q.snout, segments=10, rings=6), uv.get("muzzle", fur), head)
     m.add(geom.ellipsoid(geom.add(snout_c, (0.0, q.snout[1] * 0.5, q.snout[2] * 0.9)),
                          (q.snout[0] * 0.35, q.snout[1] * 0.3, q.snout[2] * 0.2), segments=6, rings=4), uv["nose"], head)
-    parts.eyes(m, uv, head, q.head_r[0] * 0.55, q.head[1] + q.head_r[1] * 0.25, q.head[2] + q.head_r[2] * 0.72,
+    shared_shapes.eyes(m, uv, head, q.head_r[0] * 0.55, q.head[1] + q.head_r[1] * 0.25, q.head[2] + q.head_r[2] * 0.72,
                q.eye_r)
     for side in (1, -1):
         ear = sk["ear_l" if side > 0 else "ear_r"]
@@ -100,7 +100,7 @@ def quad_mesh(q, sk, uv):
             def leg_skin(p, j=j, parent=parent, top_y=top[1]):
                 w = smooth(top_y - 0.4 * (top_y), top_y, p[1]) * 0.5
                 return [(j, 1.0 - w), (parent, w)]
-            parts.leg(m, fur, (q.leg_x * side, top[1] + q.body_r * 0.2, top[2]), (q.leg_x * side, q.leg_r * 0.9, z),
+            shared_shapes.leg(m, fur, (q.leg_x * side, top[1] + q.body_r * 0.2, top[2]), (q.leg_x * side, q.leg_r * 0.9, z),
                       r_top * thigh, q.leg_r * 0.8, leg_skin, (q.leg_r * 1.1, q.leg_r * 0.8, q.leg_r * 1.5),
                       uv.get("paw", fur))
 
@@ -208,7 +208,7 @@ def quad_model(kind, q, coat, names, lengths, hop=False):
         uv["tail"] = atlas.flat("tail", (0.85, 0.62, 0.6))
     if kind == "rabbit":
         uv["tail"] = atlas.flat("tail", (1.0, 1.0, 1.0))
-    uv.update(parts.remains_cells(atlas))
+    uv.update(shared_shapes.remains_cells(atlas))
     if getattr(q, "collar", False):
         uv["collar"] = atlas.flat("collar", (0.85, 0.12, 0.1))
     if getattr(q, "tail_tip", False):
@@ -251,7 +251,7 @@ def bird_mesh(b, sk, uv):
     beak = geom.lathe([(1.0, 0.0), (1.0, 0.0), (0.0, 1.0)], 8)
     m.add(beak.placed(geom.add(b.head, (0.0, -b.head_r[1] * 0.1, b.head_r[2] * 0.8)), b.beak, geom.rot_x(90)),
           uv["beak"], head)
-    parts.eyes(m, uv, head, b.head_r[0] * 0.75, b.head[1] + b.head_r[1] * 0.2, b.head[2] + b.head_r[2] * 0.45,
+    shared_shapes.eyes(m, uv, head, b.head_r[0] * 0.75, b.head[1] + b.head_r[1] * 0.2, b.head[2] + b.head_r[2] * 0.45,
                b.eye_r, pupil=False)
     if b.comb:
         for k, dz in enumerate((-0.03, 0.0, 0.03)):
@@ -332,7 +332,7 @@ def bird_model(kind, b, plumage, names, lengths):
     uv["tail"] = atlas.flat("tail", (0.25, 0.2, 0.18) if kind == "hen" else mix(base, dark, 0.6))
     if kind == "goose":
         uv["wing"] = atlas.flat("wing", (0.82, 0.82, 0.8))
-    uv.update(parts.remains_cells(atlas))
+    uv.update(shared_shapes.remains_cells(atlas))
     sk = bird_skeleton(b)
     return atlas, uv, sk, bird_mesh(b, sk, uv), bird_clips(names, b, lengths)
 
@@ -353,7 +353,7 @@ def spider_model(lengths):
     uv["leg"] = atlas.flat("leg", (0.12, 0.1, 0.12))
     uv["eye"] = atlas.flat("eye", (0.95, 0.15, 0.1), 0.0)
     uv["fang"] = atlas.flat("fang", (0.85, 0.8, 0.7))
-    uv.update(parts.remains_cells(atlas))
+    uv.update(shared_shapes.remains_cells(atlas))
     joints = [("root", None, (0.0, 0.1, 0.0)), ("head", "root", (0.0, 0.1, 0.06))]
     hips = {}
     for side, k in SPIDER_LEGS:

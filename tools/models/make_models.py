@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cat  # noqa: E402
 import creatures  # noqa: E402
-import parts  # noqa: E402
+import shared_shapes  # noqa: E402
 import props  # noqa: E402
 from atlas import grass  # noqa: E402
 from atlas import tiled_texture  # noqa: E402
@@ -53,7 +53,7 @@ def make_creature(kind, material, built, stand_in, remains_size):
     scale, offset = stand_in_fit(stand_in)
     write_rigged(glb, kind, mesh, glb.material(material, texture), skeleton, clips, scale, offset)
     remains = geom.Mesh()
-    parts.remains(remains, uv, remains_size, uv["fur"](0.5, 0.5) if callable(uv["fur"]) else uv["fur"])
+    shared_shapes.remains(remains, uv, remains_size, uv["fur"](0.5, 0.5) if callable(uv["fur"]) else uv["fur"])
     glb.node(kind + "_remains", mesh=glb.mesh(kind + "_remains", remains, glb.material("Meat", texture)),
              translation=(0.0, REMAINS_FLOOR, 0.0))
     return glb, {kind: (mesh, skeleton, clips, atlas), kind + "_remains": (remains, None, None, atlas)}

@@ -111,7 +111,7 @@ Track bite() {
 }
 
 // A claw swipe: a rising whoosh with three scratches.
-Track special() {
+Track claw_attack() {
   Track t = clip(0.5);
   noise_band(t, 0.0, 0.42, glide(500.0f, 3500.0f, 0.3f), 1.2f,
              [](float s) { return 1.5f * std::sin(3.14159265f * std::fmin(s / 0.4f, 1.0f)); }, 41);
@@ -451,7 +451,7 @@ constexpr Recipe kRecipes[] = {
     {"success", success},
     {"fail", fail, kVoicePeak},
     {"bite", bite},
-    {"special", special},
+    {"claw_attack", claw_attack},
     {"hurt", hurt, kVoicePeak},
     {"meow", meow, kVoicePeak},
     {"eat", eat},
