@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/render/gl_program.h"
 #include "platform/render/gltf_loader.h"
 #include "platform/runtime/content.h"
 #include "platform/base/log.h"
@@ -36,16 +37,12 @@ GlPrimitive upload(const ModelPrimitive& p) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlModelVertex)),
                vertices.data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(GlModelVertex);
-  auto attribute = [&](GLuint index, GLint size, size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-  };
   // Locations as in the renderer's shader; colour (2) stays a constant.
-  attribute(0, 3, offsetof(GlModelVertex, position));
-  attribute(1, 3, offsetof(GlModelVertex, normal));
-  attribute(3, 2, offsetof(GlModelVertex, uv));
-  attribute(4, 4, offsetof(GlModelVertex, joints));
-  attribute(5, 4, offsetof(GlModelVertex, weights));
+  float_attribute(0, 3, stride, offsetof(GlModelVertex, position));
+  float_attribute(1, 3, stride, offsetof(GlModelVertex, normal));
+  float_attribute(3, 2, stride, offsetof(GlModelVertex, uv));
+  float_attribute(4, 4, stride, offsetof(GlModelVertex, joints));
+  float_attribute(5, 4, stride, offsetof(GlModelVertex, weights));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.buffers[1]);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.indices.size() * sizeof(uint32_t)),
                p.indices.data(), GL_STATIC_DRAW);

@@ -50,4 +50,9 @@ GLuint build_gl_program(const char* vertex_source, const char* fragment_source, 
   return program;
 }
 
+void float_attribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 }  // namespace pq

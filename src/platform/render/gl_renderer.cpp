@@ -274,14 +274,10 @@ bool GlRenderer::init(Log& log) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const GLsizei stride = sizeof(Vertex);
-  auto attribute = [&](GLuint index, GLint size, size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-  };
-  attribute(0, 3, offsetof(Vertex, position));
-  attribute(1, 3, offsetof(Vertex, normal));
-  attribute(2, 4, offsetof(Vertex, color));
-  attribute(3, 2, offsetof(Vertex, uv));
+  float_attribute(0, 3, stride, offsetof(Vertex, position));
+  float_attribute(1, 3, stride, offsetof(Vertex, normal));
+  float_attribute(2, 4, stride, offsetof(Vertex, color));
+  float_attribute(3, 2, stride, offsetof(Vertex, uv));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
