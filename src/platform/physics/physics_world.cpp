@@ -68,6 +68,14 @@ struct PhysicsWorld::Impl {
     vec3 position{0.0f}, scale{1.0f}, velocity{0.0f};
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     CollisionFilter filter;
+    uint64_t pose_stamp = 0;  // changes whenever Bullet's pose of it changes
+    // A trigger's last narrow-phase answers, reused while neither side moved.
+    struct Seen {
+      uint64_t seq, pose_stamp;
+      bool touching;
+    };
+    std::vector<Seen> seen;
+    uint64_t seen_at_stamp = 0;
 
     btTransform transform() const {
       return kind == Kind::Controller ? bt(position + offset, quat(1, 0, 0, 0)) : bt(position, rotation);
@@ -133,6 +141,7 @@ struct PhysicsWorld::Impl {
   std::unordered_set<uint64_t> dirty_keys;
   std::vector<Pair> trigger_pairs, collision_pairs;
   uint64_t next_seq = 1;
+  uint64_t next_pose_stamp = 1;
 
   // --- records ---------------------------------------------------------------
 
@@ -193,6 +202,7 @@ struct PhysicsWorld::Impl {
     co->setUserPointer(&r);
     co->setCollisionFlags(co->getCollisionFlags() | flags);
     co->setWorldTransform(r.transform());
+    r.pose_stamp = next_pose_stamp++;
     if (auto* rigid = btRigidBody::upcast(co)) dynamics.addRigidBody(rigid, group, mask);
     else dynamics.addCollisionObject(co, group, mask);
   }
@@ -315,6 +325,7 @@ struct PhysicsWorld::Impl {
     r.rotation = q;
     btTransform t = r.transform();
     r.body->setWorldTransform(t);
+    r.pose_stamp = next_pose_stamp++;
     if (auto* rigid = btRigidBody::upcast(r.body.get()); rigid && r.kind == Kind::Body) {
       rigid->setInterpolationWorldTransform(t);
       rigid->activate(true);
@@ -449,6 +460,7 @@ void PhysicsWorld::fixed_step(float dt) {
     const btTransform& t = body->getWorldTransform();
     o->set_position(to_vec(t.getOrigin()));
     o->set_rotation(to_quat(t.getRotation()));
+    if (o->position() != r->position || o->rotation() != r->rotation) r->pose_stamp = m.next_pose_stamp++;
     r->position = o->position();  // as the object reads it back, so sync sees no teleport
     r->rotation = o->rotation();
     rb->velocity = r->velocity = to_vec(body->getLinearVelocity());
@@ -487,37 +499,70 @@ void PhysicsWorld::run_collisions() {
 void PhysicsWorld::run_triggers() {
   Impl& m = *impl_;
   struct Overlaps : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
     const GameObject* self_object = nullptr;
     CollisionFilter filter;
-    std::vector<Impl::Record*> found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ContactResultCallback::needsCollision(proxy)) return false;
       Impl::Record* r = Impl::record_of(proxy);
       return r && r->object.get() != self_object && filter.collides(r->filter);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-      if (cp.getDistance() > 0.0f) return 0;
-      const btCollisionObject* other = w0->getCollisionObject() == self ? w1->getCollisionObject()
-                                                                        : w0->getCollisionObject();
-      if (Impl::Record* r = Impl::record_of(other))
-        if (std::find(found.begin(), found.end(), r) == found.end()) found.push_back(r);
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (cp.getDistance() <= 0.0f) touching = true;
       return 0;
+    }
+    bool touching = false;
+  };
+  // What contactTest would visit: everything whose box meets the trigger's.
+  struct Near : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    Overlaps* test = nullptr;
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (co != self && test->needsCollision(co->getBroadphaseHandle())) found.push_back(co);
+      return true;
     }
   };
   std::vector<Impl::Pair> now;
+  std::vector<Impl::Record::Seen> seen;
+  std::vector<Impl::Record*> found;
   for (auto& t : m.records) {
     if (t->kind != Impl::Kind::Trigger) continue;
+    found.clear();
     Overlaps cb;
     cb.m_collisionFilterGroup = kQuery;
     cb.m_collisionFilterMask = kQueryMask;
-    cb.self = t->body.get();
     cb.self_object = t->object.get();
     cb.filter = t->filter;
-    m.dynamics.contactTest(t->body.get(), cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
-    for (Impl::Record* o : cb.found) {
+    Near near;
+    near.self = t->body.get();
+    near.test = &cb;
+    btVector3 lo, hi;
+    t->body->getCollisionShape()->getAabb(t->body->getWorldTransform(), lo, hi);
+    m.broadphase.aabbTest(lo, hi, near);
+    // Most zones and most of what they overlap stand still: only a pair where
+    // either side moved is tested again.
+    bool still = t->seen_at_stamp == t->pose_stamp;
+    seen.clear();
+    for (btCollisionObject* co : near.found) {
+      Impl::Record* o = Impl::record_of(co);
+      auto old = std::find_if(t->seen.begin(), t->seen.end(), [&](auto& s) { return s.seq == o->seq; });
+      bool touching = false;
+      if (still && old != t->seen.end() && old->pose_stamp == o->pose_stamp) {
+        touching = old->touching;
+      } else {
+        cb.touching = false;
+        m.dynamics.contactPairTest(t->body.get(), co, cb);
+        touching = cb.touching;
+      }
+      if (touching) found.push_back(o);
+      seen.push_back({o->seq, o->pose_stamp, touching});
+    }
+    t->seen.swap(seen);
+    t->seen_at_stamp = t->pose_stamp;
+    std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
+    for (Impl::Record* o : found) {
       Impl::Pair p{t->owner, o->owner, t->object, o->object};
       if (std::find(now.begin(), now.end(), p) == now.end()) now.push_back(p);
     }
