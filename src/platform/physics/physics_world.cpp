@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -96,6 +97,15 @@ struct PhysicsWorld::Impl {
     ObjectRef oa, ob;
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
+  using PairKey = std::pair<uint64_t, uint64_t>;
+  static PairKey pair_key(const Pair& p) { return {key(p.a), key(p.b)}; }
+  static std::vector<PairKey> sorted_keys(const std::vector<Pair>& pairs) {
+    std::vector<PairKey> keys;
+    keys.reserve(pairs.size());
+    for (const Pair& p : pairs) keys.push_back(pair_key(p));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
 
   static Record* record_of(const btCollisionObject* co) {
     return co ? static_cast<Record*>(co->getUserPointer()) : nullptr;
@@ -340,10 +350,15 @@ struct PhysicsWorld::Impl {
   enum class Event { Enter, Stay, Exit, Collision };
 
   static void send(GameObject& self, GameObject& other, Event e) {
-    std::vector<Handle> comps;
-    for (size_t i = 0; i < self.component_count(); ++i) comps.push_back(self.component(i)->handle());
+    // Handles taken first, as a call may add or remove components; on the
+    // stack for a usual object, as zones send every step.
+    size_t n = self.component_count();
+    Handle few[16];
+    std::vector<Handle> many(n > 16 ? n : 0);
+    Handle* comps = n > 16 ? many.data() : few;
+    for (size_t i = 0; i < n; ++i) comps[i] = self.component(i)->handle();
     ObjectRef other_ref(&other);
-    for (Handle h : comps) {
+    for (Handle h : std::span(comps, n)) {
       auto* c = static_cast<Component*>(component_slots().get(h));
       if (!c || !c->is_active_and_enabled() || !other_ref) continue;
       switch (e) {
@@ -525,6 +540,7 @@ void PhysicsWorld::run_triggers() {
     }
   };
   std::vector<Impl::Pair> now;
+  std::vector<Impl::PairKey> now_keys;  // sorted, to find a pair at once
   std::vector<Impl::Record::Seen> seen;
   std::vector<Impl::Record*> found;
   for (auto& t : m.records) {
@@ -564,18 +580,23 @@ void PhysicsWorld::run_triggers() {
     std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
     for (Impl::Record* o : found) {
       Impl::Pair p{t->owner, o->owner, t->object, o->object};
-      if (std::find(now.begin(), now.end(), p) == now.end()) now.push_back(p);
+      auto k = Impl::pair_key(p);
+      auto at = std::lower_bound(now_keys.begin(), now_keys.end(), k);
+      if (at != now_keys.end() && *at == k) continue;
+      now_keys.insert(at, k);
+      now.push_back(p);
     }
   }
   std::vector<Impl::Pair> before;
   before.swap(m.trigger_pairs);
   m.trigger_pairs = now;
+  std::vector<Impl::PairKey> before_keys = Impl::sorted_keys(before);
   // Exits first, so that leaving one zone and entering the next in one step
   // ends with the new zone's calls.
   for (auto& p : before)
-    if (std::find(now.begin(), now.end(), p) == now.end()) Impl::deliver(p, Impl::Event::Exit);
+    if (!std::binary_search(now_keys.begin(), now_keys.end(), Impl::pair_key(p))) Impl::deliver(p, Impl::Event::Exit);
   for (auto& p : now) {
-    bool stayed = std::find(before.begin(), before.end(), p) != before.end();
+    bool stayed = std::binary_search(before_keys.begin(), before_keys.end(), Impl::pair_key(p));
     Impl::deliver(p, stayed ? Impl::Event::Stay : Impl::Event::Enter);
   }
 }
