@@ -72,6 +72,7 @@ struct PhysicsWorld::Impl {
     uint64_t pose_stamp = 0;  // changes whenever Bullet's pose of it changes
     // A trigger's last narrow-phase answers, reused while neither side moved.
     struct Seen {
+      Record* record;
       uint64_t seq, pose_stamp;
       bool touching;
     };
@@ -152,6 +153,8 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> trigger_pairs, collision_pairs;
   uint64_t next_seq = 1;
   uint64_t next_pose_stamp = 1;
+  uint64_t triggers_ran_at = 0;  // next_pose_stamp after the last trigger pass
+  bool records_removed = true;   // since then: a trigger's Seen::record may be gone
 
   // --- records ---------------------------------------------------------------
 
@@ -160,11 +163,12 @@ struct PhysicsWorld::Impl {
   // One pass over the records, however many objects changed.
   void remove_records(const std::unordered_set<uint64_t>& objects) {
     for (uint64_t k : objects) by_object.erase(k);
-    std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
+    size_t gone = std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
       if (!objects.count(key(r->object.handle()))) return false;
       dynamics.removeCollisionObject(r->body.get());
       return true;
     });
+    if (gone) records_removed = true;
   }
 
   static std::unique_ptr<btCollisionShape> primitive(const ShapePart& p) {
@@ -539,6 +543,16 @@ void PhysicsWorld::run_triggers() {
       return true;
     }
   };
+  // What may have come into or left a zone's box since the last pass: moved
+  // or new records, and bodies (Bullet updates their boxes a step late).
+  auto changed = [&](const Impl::Record* r) {
+    return r->kind == Impl::Kind::Body || r->pose_stamp >= m.triggers_ran_at;
+  };
+  std::vector<Impl::Record*> moved;
+  for (auto& r : m.records)
+    if (r->kind != Impl::Kind::Trigger && changed(r.get())) moved.push_back(r.get());
+  // Past a few dozen (a crowd on the move) the tree query is the cheaper way.
+  bool few_moved = moved.size() <= 48;
   std::vector<Impl::Pair> now;
   std::vector<Impl::PairKey> now_keys;  // sorted, to find a pair at once
   std::vector<Impl::Record::Seen> seen;
@@ -556,10 +570,23 @@ void PhysicsWorld::run_triggers() {
     near.test = &cb;
     btVector3 lo, hi;
     t->body->getCollisionShape()->getAabb(t->body->getWorldTransform(), lo, hi);
-    m.broadphase.aabbTest(lo, hi, near);
     // Most zones and most of what they overlap stand still: only a pair where
     // either side moved is tested again.
     bool still = t->seen_at_stamp == t->pose_stamp;
+    if (still && !m.records_removed && few_moved) {
+      // The broadphase's answer, from last pass's and the boxes that changed
+      // (the same test of its tree leaves that aabbTest makes).
+      for (const auto& s : t->seen)
+        if (!changed(s.record)) near.found.push_back(s.record->body.get());
+      btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+      for (Impl::Record* r : moved) {
+        auto* proxy = static_cast<btDbvtProxy*>(r->body->getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box) && cb.needsCollision(proxy))
+          near.found.push_back(r->body.get());
+      }
+    } else {
+      m.broadphase.aabbTest(lo, hi, near);
+    }
     seen.clear();
     for (btCollisionObject* co : near.found) {
       Impl::Record* o = Impl::record_of(co);
@@ -573,7 +600,7 @@ void PhysicsWorld::run_triggers() {
         touching = cb.touching;
       }
       if (touching) found.push_back(o);
-      seen.push_back({o->seq, o->pose_stamp, touching});
+      seen.push_back({o, o->seq, o->pose_stamp, touching});
     }
     t->seen.swap(seen);
     t->seen_at_stamp = t->pose_stamp;
@@ -587,6 +614,8 @@ void PhysicsWorld::run_triggers() {
       now.push_back(p);
     }
   }
+  m.triggers_ran_at = m.next_pose_stamp;
+  m.records_removed = false;
   std::vector<Impl::Pair> before;
   before.swap(m.trigger_pairs);
   m.trigger_pairs = now;

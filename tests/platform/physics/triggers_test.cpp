@@ -159,6 +159,14 @@ TEST_F(TriggersTest, WhicheverSideMovesThePairIsTestedAgain) {
          v->set_position({0.85f, 0, 0.85f});
          t.steps(1);
        }},
+      {"visitor made in a standing zone", [](TriggersTest& t) {
+         t.zone();
+         t.steps(3);
+         GameObject* v = t.box("Visitor", {0.5f, 0, 0}, {1, 1, 1});
+         t.steps(1);
+         v->set_position({4, 0, 0});
+         t.steps(1);
+       }},
       {"zone moved onto a standing visitor", [](TriggersTest& t) {
          GameObject* z = t.zone();
          t.box("Visitor", {4, 0, 0}, {1, 1, 1});
