@@ -78,7 +78,7 @@ void CharacterController::move(vec3 displacement) {
            std::cos(glm::radians(std::clamp(slope_limit, 0.0f, 90.0f)))};
   grounded = touched_sides = touched_above = false;
   vec3 start = object().position() + center;
-  vec3 pos = physics.resolve_overlaps(s.radius, s.half, start, &object(), s.filter);
+  vec3 pos = physics.resolve_overlaps(s.radius, s.half, start, &object(), s.filter, &overlaps_);
 
   // Up (jump and step offset), across, then down (fall and the step back).
   vec3 across{displacement.x, 0.0f, displacement.z};

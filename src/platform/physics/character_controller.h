@@ -6,6 +6,7 @@
 // with a wall that moves. The capsule stays upright whatever the object's
 // rotation; `center` is its offset from the object's position in world axes.
 
+#include "platform/physics/physics_world.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/math.h"
 
@@ -45,6 +46,7 @@ class CharacterController : public Component {
 
  private:
   float fall_speed_ = 0.0f;  // simple_move's gravity, units per second (negative: down)
+  PhysicsWorld::OverlapMemo overlaps_;  // standing still, it is not tested again
 };
 
 }  // namespace pq

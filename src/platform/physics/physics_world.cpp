@@ -733,7 +733,7 @@ bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, ve
 }
 
 vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 center, const GameObject* ignore,
-                                    const CollisionFilter& filter) {
+                                    const CollisionFilter& filter, OverlapMemo* memo) {
   struct Deepest : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self = nullptr;
     const GameObject* ignore = nullptr;
@@ -759,6 +759,40 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
   btCapsuleShape capsule(radius, 2.0f * half_segment);
   btCollisionObject probe;
   probe.setCollisionShape(&capsule);
+  // What contactTest would visit at `center`, and how each stands. Only an
+  // answer of "no push" is kept: it is the same in any visiting order.
+  std::vector<uint64_t> around;
+  if (memo) {
+    struct Near : btBroadphaseAabbCallback {
+      Deepest* test = nullptr;
+      std::vector<Impl::Record*> found;
+      bool process(const btBroadphaseProxy* proxy) override {
+        if (test->needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+          if (Impl::Record* r = Impl::record_of(proxy)) found.push_back(r);
+        return true;
+      }
+    };
+    Deepest filter_test;
+    filter_test.ignore = ignore;
+    filter_test.filter = filter;
+    filter_test.m_collisionFilterGroup = kQuery;
+    filter_test.m_collisionFilterMask = kQueryMask;
+    Near near;
+    near.test = &filter_test;
+    btVector3 lo, hi;
+    capsule.getAabb(bt(center, quat(1, 0, 0, 0)), lo, hi);
+    impl_->broadphase.aabbTest(lo, hi, near);
+    std::sort(near.found.begin(), near.found.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+    for (Impl::Record* r : near.found) {
+      around.push_back(r->seq);
+      around.push_back(r->pose_stamp);
+    }
+    if (memo->valid && memo->radius == radius && memo->half_segment == half_segment && memo->center == center &&
+        memo->layer_bit == filter.layer_bit && memo->mask == filter.mask && memo->around == around)
+      return center;
+    memo->valid = false;
+  }
+  vec3 start = center;
   for (int i = 0; i < 4; ++i) {
     probe.setWorldTransform(bt(center, quat(1, 0, 0, 0)));
     Deepest cb;
@@ -770,6 +804,15 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
     impl_->dynamics.contactTest(&probe, cb);
     if (cb.depth <= 1e-5f) break;
     center += cb.push;
+  }
+  if (memo && center == start) {
+    memo->valid = true;
+    memo->radius = radius;
+    memo->half_segment = half_segment;
+    memo->center = start;
+    memo->layer_bit = filter.layer_bit;
+    memo->mask = filter.mask;
+    memo->around = std::move(around);
   }
   return center;
 }

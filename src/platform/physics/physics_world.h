@@ -81,10 +81,20 @@ class PhysicsWorld : public FrameService {
   // sync() first.
   bool sweep_capsule(float radius, float half_segment, vec3 from, vec3 to, const GameObject* ignore,
                      const CollisionFilter& filter, SweepHit& out, float min_normal_y = -1.0f);
+  // A caller's last overlap check that found nothing to push out of. The
+  // same check among unchanged surroundings (what is near, each one's pose)
+  // gives the same answer, so a capsule standing still is not tested again.
+  struct OverlapMemo {
+    bool valid = false;
+    float radius = 0.0f, half_segment = 0.0f;
+    vec3 center{0.0f};
+    uint32_t layer_bit = 0, mask = 0;
+    std::vector<uint64_t> around;  // creation number and pose stamp of each record near
+  };
   // Where an upright capsule at `center` must go to overlap nothing solid
   // that `filter` collides with.
   vec3 resolve_overlaps(float radius, float half_segment, vec3 center, const GameObject* ignore,
-                        const CollisionFilter& filter);
+                        const CollisionFilter& filter, OverlapMemo* memo = nullptr);
 
   void fixed_step(float dt) override;
 

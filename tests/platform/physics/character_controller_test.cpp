@@ -1,3 +1,6 @@
+#include <functional>
+#include <memory>
+
 #include "physics_fixture.h"
 
 namespace pq {
@@ -54,6 +57,38 @@ TEST_F(ControllerTest, MoveWithoutDownwardPartIsNotGrounded) {
   EXPECT_TRUE(cat->is_grounded());
   cat->move({0, 0, 0});
   EXPECT_FALSE(cat->is_grounded());
+}
+
+// A controller standing still is not tested against its unchanged
+// surroundings again; whatever then arrives in it still pushes it out.
+TEST_F(ControllerTest, AStandingControllerIsPushedOutOfWhatArrives) {
+  struct Case {
+    const char* name;
+    std::function<void(ControllerTest&)> arrive;
+    vec3 pushed;  // the way it must have gone, at least 0.15
+  };
+  const Case cases[] = {
+      {"a box moved into it", [](ControllerTest& t) { t.world().find("Far")->set_position({0.6f, 1, 0}); },
+       {-1, 0, 0}},
+      {"a box made in it", [](ControllerTest& t) { t.box("Crate", {0.6f, 1, 0}, {1, 1, 1}); }, {-1, 0, 0}},
+      {"the ground raised under it", [](ControllerTest& t) { t.world().find("Ground")->set_position({0, -0.2f, 0}); },
+       {0, 1, 0}},
+      {"the wall just beside it moved into it", [](ControllerTest& t) { t.world().find("Wall")->set_position({0, 1, 0.8f}); },
+       {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.world = std::make_unique<World>(w.content, w.store, w.log, 7);
+    ground();
+    box("Far", {5, 1, 0}, {1, 1, 1});
+    box("Wall", {0, 1, 1.01f}, {1, 2, 1});  // 0.01 from the cat: near, not in it
+    CharacterController* cat = controller("Cat", {0, 0.08f, 0});
+    walk(cat, {0, 0, 0}, 0.5);
+    vec3 stood = cat->object().position();
+    c.arrive(*this);
+    walk(cat, {0, 0, 0}, kFrame);  // out in the very frame it arrives
+    EXPECT_GT(glm::dot(cat->object().position() - stood, c.pushed), 0.15f);
+  }
 }
 
 TEST_F(ControllerTest, SlidesAlongAWall) {
