@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/interactions/gift.h"
 #include "game/player/rpg_camera.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_world.h"
 #include "platform/ui/label.h"
@@ -21,6 +23,8 @@ constexpr float kDegreesPerPixel = 0.9f;
 }  // namespace
 
 TouchPlay::TouchPlay(const std::string& scene_name, const Keys& keys, vec2 screen) : TestWorld(PQ_CONTENT_DIR) {
+  gift_pick_drop::pick = false;  // one flag for every gift, kept between scenes
+  use_recording_audio(*world);
   for (const auto& [name, value] : keys) store.set_int(name, value);
   ui().set_screen_size(screen);
   world->input_poll = [this](Input&) {
@@ -52,6 +56,12 @@ std::string TouchPlay::text(const std::string& path) {
 
 const std::string& TouchPlay::scene() { return world->scenes().current(); }
 
+size_t TouchPlay::sounds_of(const std::string& clip, const std::string& source) {
+  size_t n = 0;
+  for (const auto& s : world->find_service<RecordingAudio>()->played()) n += s.clip == clip && s.source == source;
+  return n;
+}
+
 void TouchPlay::push(TimelineEvent e) {
   e.time = double(polls) / 60.0;  // due in the next frame
   player.push(std::move(e));
@@ -66,6 +76,7 @@ void TouchPlay::tap(const std::string& path) {
   ASSERT_EQ(pointer_target_at(hit), pointer_target_at(o))
       << "a tap on " << path << " lands on " << (hit ? hit->path() : "nothing");
   tap_if_shown(path);
+  frames(4);  // what it opens has its moment
 }
 
 void TouchPlay::tap_if_shown(const std::string& path) {
@@ -81,7 +92,7 @@ void TouchPlay::key_press(const std::string& name) {
   e.op = TimelineEvent::Op::KeyPress;
   e.name = name;
   push(e);
-  frames(1);
+  frames(6);
 }
 
 void TouchPlay::stick(double seconds, float degrees) {

@@ -25,7 +25,7 @@ struct TouchPlay : TestWorld {
   using Keys = std::vector<std::pair<const char*, int32_t>>;
 
   // Loads `scene` on a screen of `screen` pixels; `keys` are stored first,
-  // as an earlier session left them.
+  // as an earlier session left them. Sounds are recorded, not played.
   explicit TouchPlay(const std::string& scene, const Keys& keys = {}, vec2 screen = {405, 720});
 
   Ui& ui();
@@ -34,13 +34,15 @@ struct TouchPlay : TestWorld {
   std::string text(const std::string& path);  // the label's text
   int32_t key(const char* name) { return store.get_int(name); }
   const std::string& scene();
+  // How often `clip` has played from `source` (an object's path).
+  size_t sounds_of(const std::string& clip, const std::string& source);
 
   // A finger down and up on the centre of what `path` shows: it must show and
-  // be what the finger lands on. Takes two frames.
+  // be what the finger lands on. Takes 0.1 s, so what it opens has its moment.
   void tap(const std::string& path);
-  // The same without the checks, for a bot that taps what it sees.
+  // The same without the checks, for a bot that taps what it sees: two frames.
   void tap_if_shown(const std::string& path);
-  // The device's key, pressed and let go (Escape is the back key).
+  // The device's key, pressed and let go (Escape is the back key); 0.1 s.
   void key_press(const std::string& name);
   // A thumb on the stick pushed `degrees` off the stick's right (90 is up) for
   // `seconds`, then lifted; returns once it is up.
