@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "sim/timeline.h"
 #include "test_world.h"
 
 namespace pq {
@@ -22,6 +25,29 @@ TEST(ContentTest, EveryShippedSceneLoadsAndRunsCleanly) {
       ADD_FAILURE() << line;
     }
   }
+}
+
+// Every shipped timeline plays as a player would: fingers on the screen, the
+// stick's and the look area's axes, the device's keys; no call, no click and
+// no press of a control that has an on-screen button.
+TEST(ContentTest, EveryShippedTimelinePlaysByTouch) {
+  using Op = TimelineEvent::Op;
+  int timelines = 0;
+  for (const auto& file : std::filesystem::directory_iterator(std::string(PQ_CONTENT_DIR) + "/timelines")) {
+    SCOPED_TRACE(file.path().filename().string());
+    std::vector<TimelineEvent> events;
+    std::string error;
+    ASSERT_TRUE(load_timeline(file.path().string(), events, error)) << error;
+    ++timelines;
+    for (const TimelineEvent& e : events) {
+      bool finger = e.op == Op::Tap || e.op == Op::Touch || e.op == Op::TapAt || e.op == Op::Drag;
+      bool key = e.op == Op::KeyPress || e.op == Op::KeyHold || e.op == Op::KeyRelease;
+      bool stick_or_look = e.op == Op::Axis && (e.name == "Horizontal" || e.name == "Vertical" ||
+                                                e.name == "Mouse X" || e.name == "Mouse Y");
+      EXPECT_TRUE(finger || key || stick_or_look) << "line " << e.line << " does not play by touch";
+    }
+  }
+  EXPECT_GT(timelines, 0);
 }
 
 }  // namespace

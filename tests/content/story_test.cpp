@@ -199,12 +199,12 @@ TEST(StoryTest, WolvesHuntTheCatAndComeBackWhenKilled) {
 }
 
 // The simulator plays the first five quests from a timeline of stick moves and
-// on-screen button presses; only the hen is killed by a call.
+// taps on the on-screen buttons; the hen dies of two bites.
 TEST(StoryTest, TimelinePlaysTheFirstFiveQuestsWithTheStickAndButtons) {
   SimOptions o;
   o.content = PQ_CONTENT_DIR;
   o.scene = "MainScene";
-  o.duration = 34.5;
+  o.duration = 38.5;
   o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/story_start.timeline";
   SimResult r = run_sim(o);
   ASSERT_EQ(r.exit_code, 0) << r.error;
@@ -233,7 +233,7 @@ TEST(StoryTest, ALockedStoreShowsTheNoticeWhilePlayGoesOn) {
   SimOptions o;
   o.content = PQ_CONTENT_DIR;
   o.scene = "MainScene";
-  o.duration = 9.0;  // the meat eaten and the hen killed
+  o.duration = 13.0;  // the meat eaten and the hen killed
   o.store_folder = dir.string();
   o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/story_start.timeline";
   SimResult r = run_sim(o);
