@@ -56,7 +56,7 @@ const Quest kStory[] = {
 };
 
 struct Bot : TouchPlay {
-  Bot() : TouchPlay("MainScene") {}
+  explicit Bot(const Keys& keys = {}) : TouchPlay("MainScene", keys) {}
 
   int32_t quest() { return key(keys::curr_quest); }
   int32_t played() { return key(keys::totalplayedquests); }
@@ -226,6 +226,19 @@ TEST(StoryWalkTest, TheBotPlaysTheWholeStoryByTouchThenRandomQuests) {
     EXPECT_FALSE(b.shows("Canvas/Popups/Success"));  // random quests open no success box
   }
   std::printf("done at %.1f s\n", b.now());
+}
+
+// From the last story quest's stored start: the chick bitten, the success
+// box's Home leads to the menu.
+TEST(StoryWalkTest, TheSuccessBoxsHomeLeadsToTheMenu) {
+  Bot b({{keys::curr_quest, 14}, {keys::totalplayedquests, 14}, {keys::mate_unlock, 1}});
+  ASSERT_TRUE(b.play(kStory[14]));
+  b.frames(2);
+  ASSERT_TRUE(b.shows("Canvas/Popups/Success"));
+  EXPECT_EQ(b.text("Canvas/Popups/Success/Title"), "Well done!");
+  b.tap("Canvas/Popups/Success/Home");
+  b.frames(2);
+  EXPECT_EQ(b.scene(), "MainMenu");
 }
 
 // A house prop the cat walks into slides on the ground and comes to rest; it
