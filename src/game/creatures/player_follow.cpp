@@ -22,20 +22,25 @@ void PlayerFollow::update() {
 }
 
 void PlayerFollow::choose_enemy() {
-  std::vector<GameObject*> enemies = world().find_all_with_tag("Enemy");
-  if (enemies.empty()) return;
+  bool any = false, chosen = false;
   float best = EnemyDetectDistance;
-  bool chosen = false;
-  for (GameObject* e : enemies) {
-    float s = distance_squared(object(), *e);
+  GameObject* nearest = nullptr;
+  world().for_each_with_tag("Enemy", [&](GameObject& e) {
+    any = true;
+    float s = distance_squared(object(), e);
     if (s < best) {
-      Enemy = e;
-      Player = nullptr;
+      nearest = &e;
       best = s;
       chosen = true;
     }
+  });
+  if (!any) return;
+  if (chosen) {
+    Enemy = nearest;
+    Player = nullptr;
+  } else if (!TempPlayer) {
+    TempPlayer = Player;
   }
-  if (!chosen && !TempPlayer) TempPlayer = Player;
 }
 
 void PlayerFollow::follow() {

@@ -84,13 +84,7 @@ glm::mat4 GameObject::world_matrix() const {
   return parent_ ? parent_->world_matrix() * local : local;
 }
 
-vec3 GameObject::position() const {
-  return parent_ ? parent_->transform_point(local_position_) : local_position_;
-}
-
-quat GameObject::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
-}
+quat GameObject::child_rotation() const { return glm::normalize(parent_->rotation() * local_rotation_); }
 
 void GameObject::set_position(vec3 world_position) {
   local_position_ = parent_ ? parent_->inverse_transform_point(world_position) : world_position;

@@ -486,15 +486,7 @@ GameObject* World::find_with_tag(std::string_view tag) const {
 
 std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  if (tag == "Untagged") {
-    for (const auto& o : objects_)
-      if (o->tag_ == tag && found(*o)) out.push_back(o.get());
-    return out;
-  }
-  auto it = tagged_.find(tag);
-  if (it == tagged_.end()) return out;
-  for (GameObject* o : it->second)
-    if (found(*o)) out.push_back(o);
+  for_each_with_tag(tag, [&](GameObject& o) { out.push_back(&o); });
   return out;
 }
 

@@ -112,6 +112,21 @@ class World {
   // Active objects with `tag`, in creation order.
   GameObject* find_with_tag(std::string_view tag) const;
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  // Calls fn(GameObject&) for each object find_all_with_tag would return, in
+  // the same order, without copying the list. fn must not create, retag or
+  // destroy-immediately objects.
+  template <class Fn>
+  void for_each_with_tag(std::string_view tag, Fn&& fn) const {
+    if (tag == "Untagged") {
+      for (const auto& o : objects_)
+        if (o->tag_ == tag && found(*o)) fn(*o);
+      return;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    for (GameObject* o : it->second)
+      if (found(*o)) fn(*o);
+  }
   // An object by path ("Root/Child"), active or not; null when absent.
   GameObject* find(std::string_view path) const;
   template <class T>
