@@ -18,7 +18,18 @@ void GameObject::set_tag(std::string tag) {
 
 void GameObject::refresh_active() {
   active_in_hierarchy_ = active_self_ && !template_ && (!parent_ || parent_->active_in_hierarchy_);
+  refresh_live();
   for (auto* k : children_) k->refresh_active();
+}
+
+void GameObject::set_destroy_pending() {
+  destroy_pending_ = true;
+  refresh_live();
+}
+
+void GameObject::refresh_live() {
+  bool live = active_in_hierarchy_ && !destroy_pending_;
+  for (auto& c : components_) c->object_live_ = live;
 }
 
 void GameObject::moved() {

@@ -126,6 +126,10 @@ class GameObject {
   explicit GameObject(World& world) : world_(&world) {}
   // Recomputes the cached activation of this object and everything below it.
   void refresh_active();
+  // Marks it for destruction (World::destroy, a scene change, the world's end).
+  void set_destroy_pending();
+  // Tells its components whether it is live (active in the hierarchy and not being destroyed).
+  void refresh_live();
   // Its world pose changed: lists it, and watched objects below it, for World::take_moved.
   void moved();
   quat child_rotation() const;

@@ -33,7 +33,7 @@ World::World(Content& content, Store& store, Log& log, uint64_t seed)
 World::~World() {
   // Hooks run as on a quit, roots last-created first is not promised.
   for (auto& o : objects_)
-    if (!o->parent_ && !o->destroy_pending_) o->destroy_pending_ = true;
+    if (!o->parent_ && !o->destroy_pending_) o->set_destroy_pending();
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (!o->parent_) roots.push_back(o.get());
@@ -230,6 +230,8 @@ void World::delete_tree(GameObject* o) {
 void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = &o;
+  raw->world_ = this;
+  raw->object_live_ = o.active_in_hierarchy() && !o.destroy_pending();
   raw->type_id_ = raw->type_info().id;
   raw->handle_ = component_slots().add(raw);
   o.components_.push_back(std::move(c));
@@ -409,7 +411,7 @@ void World::destroy(GameObject* object, float delay) {
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
-    o->destroy_pending_ = true;
+    o->set_destroy_pending();
     for (auto* k : o->children_) stack.push_back(k);
   }
   pending_destroys_.push_back(object);
@@ -431,7 +433,7 @@ void World::clear_scene() {
   std::vector<GameObject*> doomed;
   for (auto& o : objects_)
     if (!o->parent_ && !o->keep_alive_ && !o->template_ && o->handle_) doomed.push_back(o.get());
-  for (auto* o : doomed) o->destroy_pending_ = true;
+  for (auto* o : doomed) o->set_destroy_pending();
   for (auto* o : doomed) delete_tree(o);
   std::erase_if(pending_destroys_, [](GameObject* o) { return !o->handle_; });
   sweep_components();
