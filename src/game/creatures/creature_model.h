@@ -31,15 +31,16 @@ EnemyAnimations* creature_clips(const Component& owner);
 class CreatureParts {
  public:
   EnemyAnimations* clips(const Component& owner) {
-    return clips_.get(&owner.object(), [&] { return creature_clips(owner); });
+    return clips_.get(owner.world(), owner.handle(), [&] { return creature_clips(owner); });
   }
-  Animator* animator(const Component& owner, GameObject* model) {
-    return animator_.get(model, [&] { return creature_animator(owner, model); });
+  Animator* animator(const Component& owner, const ObjectRef& model) {
+    return animator_.get(owner.world(), model.handle(), [&] { return creature_animator(owner, model.get()); });
   }
-  ClipPlayer* clip_player(const Component& owner, GameObject* model) {
-    return clip_player_.get(model, [&] { return creature_clip_player(owner, model); });
+  ClipPlayer* clip_player(const Component& owner, const ObjectRef& model) {
+    return clip_player_.get(owner.world(), model.handle(),
+                            [&] { return creature_clip_player(owner, model.get()); });
   }
-  void set_bool(const Component& owner, GameObject* model, const std::string& name, bool value) {
+  void set_bool(const Component& owner, const ObjectRef& model, const std::string& name, bool value) {
     if (Animator* a = animator(owner, model)) a->set_bool(name, value);
   }
 

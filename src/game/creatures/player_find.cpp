@@ -42,7 +42,7 @@ void PlayerFind::retarget() {
 void PlayerFind::chase(GameObject& target) {
   float detect = static_cast<float>(DetectDistance);
   float d = distance(object(), target);
-  if (d >= detect) parts_.set_bool(*this, mainModel.get(), kRun, false);
+  if (d >= detect) parts_.set_bool(*this, mainModel, kRun, false);
   if (d > detect) return;
   auto* target_cc = target.get_component<CharacterController>();
   if (!target_cc)
@@ -53,11 +53,11 @@ void PlayerFind::chase(GameObject& target) {
   CharacterController* cc = controller.get();
   if (!cc) return log_config_error(*this, "no CharacterController on the hunter");
   cc->simple_move(object().forward() * static_cast<float>(MoveSpeed));
-  parts_.set_bool(*this, mainModel.get(), kRun, true);
+  parts_.set_bool(*this, mainModel, kRun, true);
   if (!AnimSpped) return;
   EnemyAnimations* clips = parts_.clips(*this);
   if (!clips || !clips->run) return;
-  if (ClipPlayer* p = parts_.clip_player(*this, mainModel.get()))
+  if (ClipPlayer* p = parts_.clip_player(*this, mainModel))
     if (ClipState* s = p->state(clips->run.name)) s->speed = kFastRun;
 }
 
@@ -69,7 +69,7 @@ void PlayerFind::strike_cadence() {
   timer = 0.0f;
   EnemyAnimations* clips = parts_.clips(*this);
   if (clips && clips->attack)
-    if (Animator* a = parts_.animator(*this, mainModel.get())) a->play(clips->attack.name);
+    if (Animator* a = parts_.animator(*this, mainModel)) a->play(clips->attack.name);
   attack->f_Attack();
 }
 

@@ -83,12 +83,12 @@ void PlayerFollow::fight() {
   auto* anim = object().get_component<PlayerAnimationC>();
   if (!anim) return log_config_error(*this, "no PlayerAnimationC on the ally");
   if (anim->attack)
-    if (Animator* a = parts_.animator(*this, mainModel.get())) a->play(anim->attack.name);
+    if (Animator* a = parts_.animator(*this, mainModel)) a->play(anim->attack.name);
 }
 
 void PlayerFollow::set_run(bool run) {
   static const std::string kRun = "run";  // the animator bool of running
-  parts_.set_bool(*this, mainModel.get(), kRun, run);
+  parts_.set_bool(*this, mainModel, kRun, run);
 }
 
 void PlayerFollow::move_forward(float speed) {

@@ -1,30 +1,30 @@
 #pragma once
-// A component found on an object, kept for per-frame use: the lookup runs
-// again only when asked about another object, or once the component found is
-// destroyed. Never reflected, so copies start empty.
+// A component found through a handle (its owner's, or a reference field's),
+// kept for per-frame use as a plain pointer until the world adds or destroys
+// any component, or the handle changes; then the lookup runs again. Never
+// reflected, so copies start empty.
 
-#include "platform/runtime/object.h"
+#include "platform/runtime/world.h"
 
 namespace pq {
 
 template <class T>
 class CachedComponent {
  public:
-  // The T that `lookup()` finds on `on`, from the cache while it is still there.
+  // What `lookup()` finds for `key`, from the cache while nothing changed.
   template <class Lookup>
-  T* get(const GameObject* on, Lookup&& lookup) {
-    Handle h = on ? on->handle() : Handle{};
-    if (h && h == on_)
-      if (T* t = found_.get()) return t;
-    on_ = h;
-    T* t = lookup();
-    found_ = t;
-    return t;
+  T* get(const World& world, Handle key, Lookup&& lookup) {
+    if (key && key == key_ && changes_ == world.component_changes()) return found_;
+    key_ = key;
+    changes_ = world.component_changes();
+    found_ = lookup();
+    return found_;
   }
 
  private:
-  Handle on_;
-  Ref<T> found_;
+  Handle key_;
+  uint64_t changes_ = 0;
+  T* found_ = nullptr;
 };
 
 }  // namespace pq

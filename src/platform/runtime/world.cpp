@@ -176,6 +176,7 @@ void World::end_of_frame() {
       stop_all_routines(*c);
       if (c->awoken_) c->on_destroy();
       c->dead_ = true;
+      ++component_changes_;
       sweep_due_ = true;
       component_slots().remove(c->handle_);
     }
@@ -214,6 +215,7 @@ void World::delete_tree(GameObject* o) {
     stop_all_routines(*c);
     if (c->awoken_) c->on_destroy();
     c->dead_ = true;
+    ++component_changes_;
     component_slots().remove(c->handle_);
   }
   sweep_due_ = true;  // the object itself goes at the sweep
@@ -234,6 +236,7 @@ void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
   raw->object_live_ = o.active_in_hierarchy() && !o.destroy_pending();
   raw->type_id_ = raw->type_info().id;
   raw->handle_ = component_slots().add(raw);
+  ++component_changes_;
   o.components_.push_back(std::move(c));
   components_.push_back(raw);
   const TypeInfo::Hooks& hooks = raw->type_info().hooks;

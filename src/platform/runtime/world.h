@@ -147,6 +147,9 @@ class World {
   // Root objects in creation order, templates excluded.
   std::vector<GameObject*> roots() const;
   size_t object_count() const { return objects_.size(); }
+  // Counts every component added or destroyed: a lookup cached at one count
+  // holds while the count stays.
+  uint64_t component_changes() const { return component_changes_; }
 
   // --- moved objects -------------------------------------------------------
   // A service that mirrors poses (physics) watches the objects it holds and
@@ -233,6 +236,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Handle> moved_;                         // watched objects moved since take_moved
   uint64_t next_serial_ = 1;
+  uint64_t component_changes_ = 0;
   // Objects by tag in creation order, "Untagged" left out (queries for it scan).
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::vector<Component*> components_;                // creation order
