@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -62,12 +61,7 @@ class GlRenderer {
     vec4 color;
     vec2 uv;
   };
-  struct Batch {
-    uint32_t texture = 0;
-    int first = 0;
-    int count = 0;
-  };
-  struct SkinnedDraw;
+  struct ModelDraw;
 
  private:
   void draw_stream(uint32_t mode, int first, int count);
@@ -86,8 +80,9 @@ class GlRenderer {
   SpriteSource more_sprites_;
   std::vector<Vertex> grid_;
   std::vector<Vertex> stream_;
-  std::vector<Batch> batches_;
-  std::vector<SkinnedDraw> skinned_;
+  int plain_count_ = 0;  // stand-ins at the stream's start
+  std::vector<ModelDraw> draws_;
+  std::vector<std::vector<glm::mat4>> poses_;  // joint matrices of this frame's skinned draws
   RenderStats stats_;
   bool debug_view_ = false;
 };
