@@ -30,6 +30,7 @@ constexpr int kMaxJoints = 40;
 constexpr int kShadowSize = 1024;
 constexpr float kShadowHalf = 22.0f;    // metres around the view's focus
 constexpr float kShadowDepth = 120.0f;  // metres along the light
+constexpr float kShadowReach = 12.0f;   // metres a caster stands above what it shadows, at most
 
 // Shared by the view and the shadow map. Streamed lists come in world
 // space (u_model is identity); models carry their object's matrix and, when
@@ -215,6 +216,13 @@ struct Frustum {
   bool sees(vec3 center, float radius) const {
     for (const vec4& p : planes)
       if (glm::dot(vec3(p), center) + p.w < -radius) return false;
+    return true;
+  }
+  // Whether a sphere moved from `from` to `to` may touch the volume: no
+  // plane has both ends outside it.
+  bool sees_sweep(vec3 from, vec3 to, float radius) const {
+    for (const vec4& p : planes)
+      if (glm::dot(vec3(p), from) + p.w < -radius && glm::dot(vec3(p), to) + p.w < -radius) return false;
     return true;
   }
 };
@@ -439,6 +447,13 @@ void GlRenderer::draw(World& world, int width, int height) {
     light_matrix = light_view_projection(glm::normalize(vec3(where[shadow_light])),
                                          v.eye + v.forward * (kShadowHalf * 0.6f));
   Frustum light_box(light_matrix);
+  // A caster matters where its shadow may fall in the view: its bounds swept
+  // along the light as far as a shadow reaches over the ground.
+  vec3 light_dir = shadow_light >= 0 ? glm::normalize(vec3(where[shadow_light])) : vec3(0.0f, -1.0f, 0.0f);
+  float reach = kShadowReach / std::max(std::abs(light_dir.y), 0.25f);
+  auto casts_into_view = [&](vec3 c, float r) {
+    return shadow_light >= 0 && light_box.sees(c, r) && frustum.sees_sweep(c, c + light_dir * (reach + r), r);
+  };
 
   // What to draw: models where the assets have them, stand-ins for the rest.
   draws_.clear();
@@ -462,7 +477,7 @@ void GlRenderer::draw(World& world, int width, int height) {
     // A pose may reach past the rest bounds.
     float radius = m->radius * largest_scale(placed) * (skinned ? 1.5f : 1.0f);
     bool in_view = frustum.sees(center, radius);
-    bool in_light = shadow_light >= 0 && light_box.sees(center, radius);
+    bool in_light = casts_into_view(center, radius);
     if (!in_view && !in_light) continue;
     int pose = -1;
     if (skinned) {
