@@ -147,7 +147,28 @@ precision mediump float;
 void main() {}
 )";
 
-GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GlRenderer::Uniforms locate_uniforms(GLuint program) {
+  auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+  GlRenderer::Uniforms u;
+  u.view_projection = at("u_view_projection");
+  u.model = at("u_model");
+  u.normal_model = at("u_normal_model");
+  u.skinned = at("u_skinned");
+  u.joints = at("u_joints");
+  u.light_matrix = at("u_light_matrix");
+  u.eye = at("u_eye");
+  u.fog_far = at("u_fog_far");
+  u.fog_color = at("u_fog_color");
+  u.unlit = at("u_unlit");
+  u.shadow_light = at("u_shadow_light");
+  u.shadow_mode = at("u_shadow_mode");
+  u.light_count = at("u_light_count");
+  u.light = at("u_light");
+  u.light_color = at("u_light_color");
+  u.light_range = at("u_light_range");
+  u.light_spot = at("u_light_spot");
+  return u;
+}
 
 // Lines every metre over 100 m around the origin, a darker one every 10 m.
 std::vector<GlRenderer::Vertex> make_grid() {
@@ -283,6 +304,13 @@ bool GlRenderer::init(Log& log) {
   program_ = build_gl_program(kVertexShader, kFragmentShader, "render", log);
   depth_program_ = build_gl_program(kVertexShader, kDepthFragmentShader, "render shadow", log);
   if (!program_ || !depth_program_) return false;
+  view_uniforms_ = locate_uniforms(program_);
+  depth_uniforms_ = locate_uniforms(depth_program_);
+  // Texture unit 0 the picture, 1 the shadow map.
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+  glUniform1i(glGetUniformLocation(program_, "u_shadow_map"), 1);
+  glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -340,12 +368,7 @@ void GlRenderer::draw_stream(uint32_t mode, int first, int count) {
   if (mode == GL_TRIANGLES) stats_.triangles += count / 3;
 }
 
-void GlRenderer::draw_models(uint32_t program, bool shadow_pass) {
-  GLint model = uniform(program, "u_model");
-  GLint normal_model = uniform(program, "u_normal_model");
-  GLint skinned = uniform(program, "u_skinned");
-  GLint joints = uniform(program, "u_joints");
-  GLint unlit = uniform(program, "u_unlit");
+void GlRenderer::draw_models(const Uniforms& u, bool shadow_pass) {
   // Front faces wind clockwise on screen in the view (its Z flip mirrors)
   // and counter-clockwise in the light's view. The shadow map keeps the
   // back faces: a closed caster still shadows, the ground sheet stays out,
@@ -355,16 +378,16 @@ void GlRenderer::draw_models(uint32_t program, bool shadow_pass) {
   glEnable(GL_CULL_FACE);
   glCullFace(shadow_pass ? GL_FRONT : GL_BACK);
   glFrontFace(front);
-  glUniform1i(skinned, 0);
+  glUniform1i(u.skinned, 0);
   bool was_skinned = false, was_unlit = false, was_mirrored = false, was_culled = true;
   int pose = -1;
   GLuint vao = 0, texture = 0;
   for (const ModelDraw& d : draws_) {
     if (shadow_pass ? !d.in_light || d.unlit : !d.in_view) continue;
     bool is_skinned = d.pose >= 0;
-    if (is_skinned != was_skinned) glUniform1i(skinned, is_skinned ? 1 : 0);
+    if (is_skinned != was_skinned) glUniform1i(u.skinned, is_skinned ? 1 : 0);
     was_skinned = is_skinned;
-    if (!shadow_pass && d.unlit != was_unlit) glUniform1i(unlit, d.unlit ? 2 : 0);
+    if (!shadow_pass && d.unlit != was_unlit) glUniform1i(u.unlit, d.unlit ? 2 : 0);
     was_unlit = !shadow_pass && d.unlit;
     if (d.mirrored != was_mirrored) glFrontFace(d.mirrored ? flipped : front);
     was_mirrored = d.mirrored;
@@ -374,12 +397,12 @@ void GlRenderer::draw_models(uint32_t program, bool shadow_pass) {
     if (!shadow_pass) {
       glVertexAttrib4fv(2, glm::value_ptr(d.color));
       if (d.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = d.texture);
-      glUniformMatrix3fv(normal_model, 1, GL_FALSE, glm::value_ptr(d.normals));
+      glUniformMatrix3fv(u.normal_model, 1, GL_FALSE, glm::value_ptr(d.normals));
     }
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
     if (is_skinned && d.pose != pose) {
       const std::vector<mat4>& j = poses_[d.pose];
-      glUniformMatrix4fv(joints, static_cast<GLsizei>(std::min<size_t>(j.size(), kMaxJoints)), GL_FALSE,
+      glUniformMatrix4fv(u.joints, static_cast<GLsizei>(std::min<size_t>(j.size(), kMaxJoints)), GL_FALSE,
                          glm::value_ptr(j[0]));
       pose = d.pose;
     }
@@ -391,12 +414,12 @@ void GlRenderer::draw_models(uint32_t program, bool shadow_pass) {
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
-  glUniform1i(skinned, 0);
-  if (!shadow_pass) glUniform1i(unlit, 0);
+  glUniform1i(u.skinned, 0);
+  if (!shadow_pass) glUniform1i(u.unlit, 0);
   glm::mat4 identity(1.0f);
   glm::mat3 identity3(1.0f);
-  glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
-  glUniformMatrix3fv(normal_model, 1, GL_FALSE, glm::value_ptr(identity3));
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(u.normal_model, 1, GL_FALSE, glm::value_ptr(identity3));
   glBindVertexArray(vao_);
   if (!shadow_pass) glBindTexture(GL_TEXTURE_2D, white_);
   draw_stream(GL_TRIANGLES, 0, plain_count_);
@@ -583,8 +606,8 @@ void GlRenderer::draw(World& world, int width, int height) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depth_program_);
-    glUniformMatrix4fv(uniform(depth_program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(light_matrix));
-    draw_models(depth_program_, true);
+    glUniformMatrix4fv(depth_uniforms_.view_projection, 1, GL_FALSE, glm::value_ptr(light_matrix));
+    draw_models(depth_uniforms_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -593,51 +616,52 @@ void GlRenderer::draw(World& world, int width, int height) {
   glClearColor(v.clear.r, v.clear.g, v.clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glUseProgram(program_);
-  glUniformMatrix4fv(uniform(program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(v.view_projection));
-  glUniform3fv(uniform(program_, "u_eye"), 1, glm::value_ptr(v.eye));
-  glUniform3f(uniform(program_, "u_fog_color"), v.clear.r, v.clear.g, v.clear.b);
-  glUniform1f(uniform(program_, "u_fog_far"), std::min(v.far_clip, 120.0f));
-  glUniform1i(uniform(program_, "u_light_count"), count);
-  glUniform4fv(uniform(program_, "u_light"), count, glm::value_ptr(where[0]));
-  glUniform3fv(uniform(program_, "u_light_color"), count, glm::value_ptr(color[0]));
-  glUniform1fv(uniform(program_, "u_light_range"), count, range);
-  glUniform4fv(uniform(program_, "u_light_spot"), count, glm::value_ptr(spot[0]));
-  // Texture unit 0 the picture, 1 the shadow map.
-  glUniform1i(uniform(program_, "u_texture"), 0);
-  glUniform1i(uniform(program_, "u_shadow_map"), 1);
-  glUniform1i(uniform(program_, "u_shadow_light"), shadow_light);
-  glUniform1i(uniform(program_, "u_shadow_mode"), shadow_light < 0              ? 0
-                                                   : shadow_mode == ShadowMode::Hard ? 1
-                                                                                     : 2);
+  const Uniforms& u = view_uniforms_;
+  glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(v.view_projection));
+  glUniform3fv(u.eye, 1, glm::value_ptr(v.eye));
+  glUniform3f(u.fog_color, v.clear.r, v.clear.g, v.clear.b);
+  glUniform1f(u.fog_far, std::min(v.far_clip, 120.0f));
+  glUniform1i(u.light_count, count);
+  glUniform4fv(u.light, count, glm::value_ptr(where[0]));
+  glUniform3fv(u.light_color, count, glm::value_ptr(color[0]));
+  glUniform1fv(u.light_range, count, range);
+  glUniform4fv(u.light_spot, count, glm::value_ptr(spot[0]));
+  glUniform1i(u.shadow_light, shadow_light);
+  glUniform1i(u.shadow_mode, shadow_light < 0                    ? 0
+                             : shadow_mode == ShadowMode::Hard ? 1
+                                                               : 2);
   // Shadow-map coordinates: clip space to 0..1.
   glm::mat4 to_texture = glm::translate(glm::mat4(1.0f), vec3(0.5f)) * glm::scale(glm::mat4(1.0f), vec3(0.5f));
   glm::mat4 shadow_matrix = to_texture * light_matrix;
-  glUniformMatrix4fv(uniform(program_, "u_light_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+  glUniformMatrix4fv(u.light_matrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
   GLint filter = shadow_mode == ShadowMode::Hard ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  if (filter != shadow_filter_) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    shadow_filter_ = filter;
+  }
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(uniform(program_, "u_unlit"), 0);
-  draw_models(program_, false);
+  glUniform1i(u.unlit, 0);
+  draw_models(u, false);
 
   glBindVertexArray(vao_);
   glBindTexture(GL_TEXTURE_2D, white_);
   if (grid) {
-    glUniform1i(uniform(program_, "u_unlit"), 1);
+    glUniform1i(u.unlit, 1);
     draw_stream(GL_LINES, grid_first, static_cast<int>(grid_.size()));
-    glUniform1i(uniform(program_, "u_unlit"), 0);
+    glUniform1i(u.unlit, 0);
   }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   draw_stream(GL_TRIANGLES, debug_first, static_cast<int>(mesh_.debug.size()));
-  glUniform1i(uniform(program_, "u_unlit"), 1);
+  glUniform1i(u.unlit, 1);
   draw_stream(GL_TRIANGLES, sprite_first[0], sprite_count[0]);
   glBindTexture(GL_TEXTURE_2D, dot_);
   draw_stream(GL_TRIANGLES, sprite_first[1], sprite_count[1]);
-  glUniform1i(uniform(program_, "u_unlit"), 0);
+  glUniform1i(u.unlit, 0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
