@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "game/core/keys.h"
+#include "platform/render/scene_mesh.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui_draw.h"
 #include "sim/timeline.h"
 #include "test_world.h"
 
@@ -48,6 +53,39 @@ TEST(ContentTest, EveryShippedTimelinePlaysByTouch) {
     }
   }
   EXPECT_GT(timelines, 0);
+}
+
+// A stored full bar levels the cat up in the first frames of play: golden
+// sparks rise round the cat in the 3D view, and the banner's text stands on
+// its own panel in the middle of the screen.
+TEST(ContentTest, ALevelUpSparksRoundTheCatUnderItsBanner) {
+  test::TestWorld w(PQ_CONTENT_DIR);
+  w.store.set_float(keys::currunt_exp__bar, 1.0f);
+  ASSERT_TRUE(w.world->scenes().load_now("MainScene"));
+  w.seconds(0.5);
+  ASSERT_EQ(w.store.get_int(keys::currunt_lvl), 1);
+  GameObject* cat = w.world->find("Cat");
+  ASSERT_TRUE(cat && cat->active_in_hierarchy());
+  SceneMesh mesh;
+  build_scene_mesh(*w.world, mesh);
+  int sparks = 0;
+  for (const SceneSprite& s : mesh.sprites) {
+    vec3 off = s.center - cat->position();
+    sparks += s.round && glm::length(vec2(off.x, off.z)) < 1.0f && off.y > 0.0f && off.y < 2.0f;
+  }
+  EXPECT_GE(sparks, 16);
+
+  std::vector<UiShape> shapes;
+  build_ui_draw_list(*w.world, shapes);
+  auto text = std::find_if(shapes.begin(), shapes.end(), [](const UiShape& s) { return s.text == "Level up!"; });
+  ASSERT_NE(text, shapes.end());
+  bool panel = std::any_of(shapes.begin(), text, [&](const UiShape& s) {
+    return s.kind == UiShape::Kind::Rect && s.min == text->min && s.max == text->max && s.color.a >= 0.8f;
+  });
+  EXPECT_TRUE(panel) << "the banner has no panel of its own behind its text";
+
+  w.seconds(8.0);  // the effect shows for 8 seconds
+  EXPECT_FALSE(w.world->find("Cat/LevelUpFx")->active_self());
 }
 
 }  // namespace

@@ -99,8 +99,10 @@ TEST(WalkthroughTest, ShopBrowseBuyTooFewCoinsVideoAndBack) {
   ASSERT_EQ(w.scene(), "Inapp");
   w.seconds(3.0);  // the video network gets a video ready
   EXPECT_EQ(w.text("Canvas/Top/Coins"), "1600");
-  w.tap("Canvas/Next");
-  w.tap("Canvas/Prev");  // cat 1: 2000 coins
+  // The shop opens on the first cat, the one the model wears.
+  EXPECT_EQ(w.text("Canvas/PriceBox/Price"), "0");
+  EXPECT_FALSE(w.shows("Canvas/Prev"));
+  w.tap("Canvas/Next");  // cat 1: 2000 coins
   EXPECT_EQ(w.text("Canvas/PriceBox/Price"), "2000");
   w.tap("Canvas/Unlock");
   ASSERT_TRUE(w.shows("Canvas/Offer"));  // too few coins: a video for 500?
