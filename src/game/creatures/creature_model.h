@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "game/creatures/enemy_animations.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/clip_player.h"
+#include "platform/runtime/cached_component.h"
 #include "platform/runtime/component.h"
 
 namespace pq {
-
-class EnemyAnimations;
 
 // The animator on `model`; null (logged once for `owner`) when absent.
 Animator* creature_animator(const Component& owner, GameObject* model);
@@ -23,6 +23,32 @@ void set_model_bool(const Component& owner, GameObject* model, const std::string
 
 // The EnemyAnimations on the owner's object; null (logged once) when absent.
 EnemyAnimations* creature_clips(const Component& owner);
+
+// The same lookups for a component that makes them every frame: each is kept
+// while its object (the owner's, or the model's) stays the same and the piece
+// lasts, so a change of mainModel or a destroyed piece is looked up again, and
+// a missing one is still logged once.
+class CreatureParts {
+ public:
+  EnemyAnimations* clips(const Component& owner) {
+    return clips_.get(owner.world(), owner.handle(), [&] { return creature_clips(owner); });
+  }
+  Animator* animator(const Component& owner, const ObjectRef& model) {
+    return animator_.get(owner.world(), model.handle(), [&] { return creature_animator(owner, model.get()); });
+  }
+  ClipPlayer* clip_player(const Component& owner, const ObjectRef& model) {
+    return clip_player_.get(owner.world(), model.handle(),
+                            [&] { return creature_clip_player(owner, model.get()); });
+  }
+  void set_bool(const Component& owner, const ObjectRef& model, const std::string& name, bool value) {
+    if (Animator* a = animator(owner, model)) a->set_bool(name, value);
+  }
+
+ private:
+  CachedComponent<EnemyAnimations> clips_;
+  CachedComponent<Animator> animator_;
+  CachedComponent<ClipPlayer> clip_player_;
+};
 
 // The creature's strike: the first object a ray meets going forward `range`
 // units from 1 unit above the owner's position; null when it meets nothing.

@@ -8,6 +8,10 @@
 
 namespace pq {
 
+namespace {
+const std::string kRun = "run";  // the animator bool of running
+}  // namespace
+
 void DistanceMover::start() {
   if (DetectDistance < MaxDist) DetectDistance = MaxDist + 2;
 }
@@ -18,7 +22,7 @@ void DistanceMover::update() {
   float d = distance(object(), *target);
   float detect = static_cast<float>(DetectDistance);
   if (d >= detect) show_idle();
-  if (b_Animator) set_model_bool(*this, mainModel.get(), "run", false);
+  if (b_Animator) parts_.set_bool(*this, mainModel, kRun, false);
   if (d > detect) return;
   object().look_at(target->position());
   d = distance(object(), *target);
@@ -39,7 +43,7 @@ void DistanceMover::approach(float d, bool deferred_strike) {
 
 void DistanceMover::back_away() {
   step(-1.0f);
-  set_model_bool(*this, mainModel.get(), "run", true);
+  parts_.set_bool(*this, mainModel, kRun, true);
 }
 
 void DistanceMover::step(float direction) {
@@ -53,35 +57,35 @@ void DistanceMover::strike_cadence(bool deferred_strike) {
   timer += world().time().delta_time();
   if (timer <= attack->attackwait) return;
   timer = 0.0f;
-  EnemyAnimations* clips = creature_clips(*this);
+  EnemyAnimations* clips = parts_.clips(*this);
   if (deferred_strike) {
     if (clips && clips->attack)
-      if (Animator* a = creature_animator(*this, mainModel.get())) a->play(clips->attack.name);
-    set_model_bool(*this, mainModel.get(), "run", false);
+      if (Animator* a = parts_.animator(*this, mainModel)) a->play(clips->attack.name);
+    parts_.set_bool(*this, mainModel, kRun, false);
     attack->invoke("f_Attack", kStrikeDelay);
   } else {
     if (clips && clips->attack)
-      if (ClipPlayer* p = creature_clip_player(*this, mainModel.get()))
+      if (ClipPlayer* p = parts_.clip_player(*this, mainModel))
         p->cross_fade(clips->attack.name);
     attack->f_Attack();
   }
 }
 
 void DistanceMover::show_idle() {
-  EnemyAnimations* clips = creature_clips(*this);
+  EnemyAnimations* clips = parts_.clips(*this);
   if (!clips || !clips->idle) return;
   if (b_Animator) {
-    if (Animator* a = creature_animator(*this, mainModel.get())) a->play(clips->idle.name);
-  } else if (ClipPlayer* p = creature_clip_player(*this, mainModel.get())) {
+    if (Animator* a = parts_.animator(*this, mainModel)) a->play(clips->idle.name);
+  } else if (ClipPlayer* p = parts_.clip_player(*this, mainModel)) {
     p->cross_fade(clips->idle.name);
   }
 }
 
 void DistanceMover::show_running() {
-  if (b_Animator) return set_model_bool(*this, mainModel.get(), "run", true);
-  EnemyAnimations* clips = creature_clips(*this);
+  if (b_Animator) return parts_.set_bool(*this, mainModel, kRun, true);
+  EnemyAnimations* clips = parts_.clips(*this);
   if (!clips || !clips->run) return;
-  ClipPlayer* p = creature_clip_player(*this, mainModel.get());
+  ClipPlayer* p = parts_.clip_player(*this, mainModel);
   if (!p) return;
   p->cross_fade(clips->run.name);
   if (AnimSpped)

@@ -5,6 +5,7 @@
 // share the fields and differ only in their animator-mode rule; in clip-player
 // mode all three close in and strike at once.
 
+#include "game/creatures/creature_model.h"
 #include "platform/runtime/component.h"
 
 namespace pq {
@@ -57,6 +58,8 @@ class DistanceMover : public Component {
   void show_idle();
   void show_running();
   void step(float direction);
+
+  CreatureParts parts_;
 };
 
 // Closes in and strikes; in animator mode the strike lands a second later.

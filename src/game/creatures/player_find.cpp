@@ -8,6 +8,10 @@
 
 namespace pq {
 
+namespace {
+const std::string kRun = "run";  // the animator bool of running
+}  // namespace
+
 void PlayerFind::start() {
   TempPlayer = Player;
   if (DetectDistance < MaxDist) DetectDistance = MaxDist + 2;
@@ -22,23 +26,23 @@ void PlayerFind::update() {
 
 void PlayerFind::retarget() {
   // Only the last tag's collection counts.
-  std::vector<GameObject*> found;
-  for (const std::string& tag : tagsToDisable) found = world().find_all_with_tag(tag);
-  if (found.empty()) return;
+  if (tagsToDisable.empty()) return;
   float best = static_cast<float>(DetectDistance);
-  for (GameObject* o : found) {
-    float s = distance_squared(object(), *o);
+  GameObject* nearest = nullptr;
+  world().for_each_with_tag(tagsToDisable.back(), [&](GameObject& o) {
+    float s = distance_squared(object(), o);
     if (s < best) {
-      Player = o;
+      nearest = &o;
       best = s;
     }
-  }
+  });
+  if (nearest) Player = nearest;
 }
 
 void PlayerFind::chase(GameObject& target) {
   float detect = static_cast<float>(DetectDistance);
   float d = distance(object(), target);
-  if (d >= detect) set_model_bool(*this, mainModel.get(), "run", false);
+  if (d >= detect) parts_.set_bool(*this, mainModel, kRun, false);
   if (d > detect) return;
   auto* target_cc = target.get_component<CharacterController>();
   if (!target_cc)
@@ -49,11 +53,11 @@ void PlayerFind::chase(GameObject& target) {
   CharacterController* cc = controller.get();
   if (!cc) return log_config_error(*this, "no CharacterController on the hunter");
   cc->simple_move(object().forward() * static_cast<float>(MoveSpeed));
-  set_model_bool(*this, mainModel.get(), "run", true);
+  parts_.set_bool(*this, mainModel, kRun, true);
   if (!AnimSpped) return;
-  EnemyAnimations* clips = creature_clips(*this);
+  EnemyAnimations* clips = parts_.clips(*this);
   if (!clips || !clips->run) return;
-  if (ClipPlayer* p = creature_clip_player(*this, mainModel.get()))
+  if (ClipPlayer* p = parts_.clip_player(*this, mainModel))
     if (ClipState* s = p->state(clips->run.name)) s->speed = kFastRun;
 }
 
@@ -63,9 +67,9 @@ void PlayerFind::strike_cadence() {
   timer += world().time().delta_time();
   if (timer <= attack->attackwait) return;
   timer = 0.0f;
-  EnemyAnimations* clips = creature_clips(*this);
+  EnemyAnimations* clips = parts_.clips(*this);
   if (clips && clips->attack)
-    if (Animator* a = creature_animator(*this, mainModel.get())) a->play(clips->attack.name);
+    if (Animator* a = parts_.animator(*this, mainModel)) a->play(clips->attack.name);
   attack->f_Attack();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/creatures/creature_model.h"
 #include "platform/physics/character_controller.h"
 #include "platform/runtime/component.h"
 
@@ -37,6 +38,8 @@ class PlayerFind : public Component {
   void retarget();
   void chase(GameObject& target);
   void strike_cadence();
+
+  CreatureParts parts_;
 };
 
 }  // namespace pq

@@ -22,20 +22,25 @@ void PlayerFollow::update() {
 }
 
 void PlayerFollow::choose_enemy() {
-  std::vector<GameObject*> enemies = world().find_all_with_tag("Enemy");
-  if (enemies.empty()) return;
+  bool any = false, chosen = false;
   float best = EnemyDetectDistance;
-  bool chosen = false;
-  for (GameObject* e : enemies) {
-    float s = distance_squared(object(), *e);
+  GameObject* nearest = nullptr;
+  world().for_each_with_tag("Enemy", [&](GameObject& e) {
+    any = true;
+    float s = distance_squared(object(), e);
     if (s < best) {
-      Enemy = e;
-      Player = nullptr;
+      nearest = &e;
       best = s;
       chosen = true;
     }
+  });
+  if (!any) return;
+  if (chosen) {
+    Enemy = nearest;
+    Player = nullptr;
+  } else if (!TempPlayer) {
+    TempPlayer = Player;
   }
-  if (!chosen && !TempPlayer) TempPlayer = Player;
 }
 
 void PlayerFollow::follow() {
@@ -78,11 +83,12 @@ void PlayerFollow::fight() {
   auto* anim = object().get_component<PlayerAnimationC>();
   if (!anim) return log_config_error(*this, "no PlayerAnimationC on the ally");
   if (anim->attack)
-    if (Animator* a = creature_animator(*this, mainModel.get())) a->play(anim->attack.name);
+    if (Animator* a = parts_.animator(*this, mainModel)) a->play(anim->attack.name);
 }
 
 void PlayerFollow::set_run(bool run) {
-  set_model_bool(*this, mainModel.get(), "run", run);
+  static const std::string kRun = "run";  // the animator bool of running
+  parts_.set_bool(*this, mainModel, kRun, run);
 }
 
 void PlayerFollow::move_forward(float speed) {

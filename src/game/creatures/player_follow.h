@@ -4,6 +4,7 @@
 // while it has one it drops the cat, runs at the enemy and bites it, and once
 // the enemy is gone it goes back to the cat it remembered.
 
+#include "game/creatures/creature_model.h"
 #include "platform/physics/character_controller.h"
 #include "platform/runtime/component.h"
 
@@ -42,6 +43,8 @@ class PlayerFollow : public Component {
   // The cat's own controller says it is on the ground (the cat is the Player of
   // PlayerActive on the scene manager's object).
   bool cat_grounded();
+
+  CreatureParts parts_;
 };
 
 }  // namespace pq

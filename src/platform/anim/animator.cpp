@@ -52,7 +52,7 @@ bool Animator::bind() {
       warn("bool:" + authored.name, "no bool parameter \"" + authored.name + "\"; ignored");
   }
   bools = std::move(merged);
-  sampled_bools_ = bools;
+  sample_values();
 
   const AnimatorStateDef* start = state.empty() ? nullptr : graph_->find_state(state);
   if (!state.empty() && !start)
@@ -113,6 +113,11 @@ void Animator::enter(const AnimatorStateDef& def) {
   record({AnimatorEvent::Kind::State, def.name, false, world().time().time()});
 }
 
+void Animator::sample_values() {
+  sampled_values_.resize(bools.size());
+  for (size_t i = 0; i < bools.size(); ++i) sampled_values_[i] = bools[i].value;
+}
+
 void Animator::record(AnimatorEvent e) {
   if (history_.size() >= kHistoryLimit) history_.erase(history_.begin());
   history_.push_back(std::move(e));
@@ -148,10 +153,10 @@ void Animator::late_update() {
   }
 
   double now = world().time().time();
-  for (size_t i = 0; i < bools.size() && i < sampled_bools_.size(); ++i)
-    if (bools[i].value != sampled_bools_[i].value)
+  for (size_t i = 0; i < bools.size() && i < sampled_values_.size(); ++i)
+    if (bools[i].value != static_cast<bool>(sampled_values_[i]))
       record({AnimatorEvent::Kind::Bool, bools[i].name, bools[i].value, now});
-  sampled_bools_ = bools;
+  sample_values();
 }
 
 }  // namespace pq

@@ -65,11 +65,12 @@ class Animator : public Component {
   bool bind();
   void enter(const AnimatorStateDef& def);
   void record(AnimatorEvent e);
+  void sample_values();
   void warn(const std::string& key, const std::string& text) const;
 
   std::shared_ptr<const AnimatorGraph> graph_;
   std::string bound_controller_;
-  std::vector<AnimatorBool> sampled_bools_;
+  std::vector<uint8_t> sampled_values_;  // of bools at the last sample
   std::vector<AnimatorEvent> history_;
 };
 

@@ -29,6 +29,7 @@ void ClipPlayer::reflect(TypeBuilder<ClipPlayer>& t) {
 // copy set on states of the same name.
 void ClipPlayer::rebuild_states() {
   built_ = true;
+  changed_ = true;
   std::vector<std::string> names;
   if (clip) names.push_back(clip.name);
   for (const auto& c : clips)
@@ -73,6 +74,11 @@ const ClipState* ClipPlayer::find_state(const std::string& name) const {
 }
 
 ClipState* ClipPlayer::state(const std::string& name) {
+  changed_ = true;  // the caller may change its layer
+  return lookup(name);
+}
+
+ClipState* ClipPlayer::lookup(const std::string& name) {
   if (!built_) rebuild_states();
   for (auto& s : states)
     if (s.name == name) return &s;
@@ -88,6 +94,7 @@ bool ClipPlayer::is_playing(const std::string& name) const {
 
 void ClipPlayer::begin(ClipState& s) {
   if (s.playing) return;
+  changed_ = true;
   s.playing = true;
   s.time = 0.0f;
   s.weight = 0.0f;
@@ -95,6 +102,7 @@ void ClipPlayer::begin(ClipState& s) {
 }
 
 void ClipPlayer::halt(ClipState& s) {
+  changed_ = true;
   s.playing = false;
   s.time = 0.0f;
   s.weight = 0.0f;
@@ -103,8 +111,9 @@ void ClipPlayer::halt(ClipState& s) {
 }
 
 void ClipPlayer::play(const std::string& name) {
-  ClipState* s = state(name);
+  ClipState* s = lookup(name);
   if (!s) return;
+  changed_ = true;
   for (auto& other : states)
     if (&other != s && other.layer == s->layer) halt(other);
   begin(*s);
@@ -114,7 +123,7 @@ void ClipPlayer::play(const std::string& name) {
 }
 
 void ClipPlayer::cross_fade(const std::string& name, float fade_seconds) {
-  ClipState* s = state(name);
+  ClipState* s = lookup(name);
   if (!s) return;
   if (!(fade_seconds > 0.0f)) {
     play(name);
@@ -129,12 +138,13 @@ void ClipPlayer::cross_fade(const std::string& name, float fade_seconds) {
       other.fade_rate = rate;
     }
   begin(*s);
+  changed_ = true;
   s->target_weight = 1.0f;
   s->fade_rate = s->weight < 1.0f ? rate : 0.0f;
 }
 
 void ClipPlayer::stop(const std::string& name) {
-  if (ClipState* s = state(name)) halt(*s);
+  if (ClipState* s = lookup(name)) halt(*s);
 }
 
 void ClipPlayer::stop_all() {
@@ -180,6 +190,8 @@ void ClipPlayer::late_update() {
 }
 
 void ClipPlayer::sample_history() {
+  if (!changed_) return;  // the shown clips are the ones sampled last
+  changed_ = false;
   double now = world().time().time();
   for (const auto& s : states) {
     auto it = shown_.find(s.layer);

@@ -77,12 +77,17 @@ class ClipPlayer : public Component {
 
  private:
   void rebuild_states();
+  // The state of `name`, built on first use; null (logged once) when unknown.
+  ClipState* lookup(const std::string& name);
   void begin(ClipState& s);
-  static void halt(ClipState& s);
+  void halt(ClipState& s);
   const ClipState* current_state(int32_t layer) const;
   void sample_history();
 
   bool built_ = false;
+  // Something that decides the shown clips may have changed since the last
+  // sample (a state begun, halted, faded out or handed out for editing).
+  bool changed_ = true;
   uint64_t next_serial_ = 0;
   std::map<int32_t, std::pair<std::string, uint64_t>>
       shown_;  // layer -> clip and serial last recorded

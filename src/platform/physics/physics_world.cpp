@@ -53,6 +53,40 @@ bool same_or_below(const GameObject* o, const GameObject* root) {
 
 }  // namespace
 
+// Bullet recomputes every object's bounds at every step. Here only the bodies
+// Bullet moves itself are recomputed: everything else got its bounds when game
+// code moved it (pose_in), and recomputing them would change nothing. The
+// broadphase moves an object it has not seen updated for a step into its fixed
+// tree, so the others are kept in its current stage instead: the same trees,
+// pairs and order as the full pass, without visiting every idle object.
+struct Dynamics : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  btDbvtBroadphase* dbvt = nullptr;
+  std::vector<btCollisionObject*> bodies;  // simulated rigid bodies
+
+  void updateAabbs() override {
+    std::sort(bodies.begin(), bodies.end(),
+              [](auto* a, auto* b) { return a->getWorldArrayIndex() < b->getWorldArrayIndex(); });
+    for (btCollisionObject* b : bodies) updateSingleAabb(b);
+    // The next collide() steps to the other stage and retires what is in it;
+    // what was updated since the last one moves there, and the stage steps back.
+    int now = dbvt->m_stageCurrent, kept = (now + 1) % btDbvtBroadphase::STAGECOUNT;
+    btDbvtProxy*& from = dbvt->m_stageRoots[now];
+    if (!from) return;
+    btDbvtProxy* last = from;
+    for (btDbvtProxy* p = from; p; p = p->links[1]) {
+      p->stage = kept;
+      last = p;
+    }
+    btDbvtProxy*& to = dbvt->m_stageRoots[kept];
+    last->links[1] = to;
+    if (to) to->links[0] = last;
+    to = from;
+    from = nullptr;
+    dbvt->m_stageCurrent = kept;
+  }
+};
+
 struct PhysicsWorld::Impl {
   enum class Kind { Solid, Body, Controller, Trigger };
 
@@ -143,7 +177,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  Dynamics dynamics{&dispatcher, &broadphase, &solver, &config};
   LayerPairs layer_pairs;
 
   std::vector<std::unique_ptr<Record>> records;  // creation order
@@ -165,6 +199,7 @@ struct PhysicsWorld::Impl {
     for (uint64_t k : objects) by_object.erase(k);
     size_t gone = std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
       if (!objects.count(key(r->object.handle()))) return false;
+      if (r->kind == Kind::Body) std::erase(dynamics.bodies, r->body.get());
       dynamics.removeCollisionObject(r->body.get());
       return true;
     });
@@ -254,6 +289,7 @@ struct PhysicsWorld::Impl {
     auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     add_to_bullet(r, body, kBody, kSolid | kBody | kController | kQuery, 0);
+    dynamics.bodies.push_back(body);
     body->setLinearVelocity(bt(rb.velocity));
     body->setAngularVelocity(bt(rb.angular_velocity));
     r.velocity = rb.velocity;
@@ -390,12 +426,14 @@ struct PhysicsWorld::Impl {
 // Life
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+  impl_->dynamics.dbvt = &impl_->broadphase;
   impl_->dynamics.setGravity(bt(gravity_));
   impl_->dynamics.getPairCache()->setOverlapFilterCallback(&impl_->layer_pairs);
 }
 
 PhysicsWorld::~PhysicsWorld() {
   world_.remove_service(this);
+  impl_->dynamics.bodies.clear();
   for (auto& r : impl_->records) impl_->dynamics.removeCollisionObject(r->body.get());
   impl_->records.clear();
 }

@@ -5,17 +5,11 @@
 
 namespace pq {
 
-World& Component::world() const { return object_->world(); }
-
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (enabled) world().enable_component(*this);
   else world().disable_component(*this);
-}
-
-bool Component::is_active_and_enabled() const {
-  return enabled_ && object_->active_in_hierarchy() && !object_->destroy_pending();
 }
 
 void Component::invoke(std::string_view method, float delay) { world().invoke(*this, method, delay); }

@@ -30,13 +30,13 @@ class Component {
   uint32_t type_id() const { return type_id_; }
 
   GameObject& object() const { return *object_; }
-  World& world() const;
+  World& world() const { return *world_; }
   Handle handle() const { return handle_; }
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
-  // Enabled, and its object active in the hierarchy.
-  bool is_active_and_enabled() const;
+  // Enabled, and its object active in the hierarchy and not being destroyed.
+  bool is_active_and_enabled() const { return enabled_ && object_live_; }
 
   // --- hooks ---------------------------------------------------------------
   virtual void awake() {}
@@ -71,6 +71,10 @@ class Component {
   friend class World;
   friend class GameObject;
   GameObject* object_ = nullptr;
+  World* world_ = nullptr;
+  // Its object is active in the hierarchy and not being destroyed: kept by the
+  // object, so the per-frame hooks need not read it.
+  bool object_live_ = false;
   Handle handle_;
   uint32_t type_id_ = 0;
   bool enabled_ = true;

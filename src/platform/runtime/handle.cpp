@@ -25,12 +25,6 @@ void SlotTable::remove(Handle h) {
   free_.push_back(h.index);
 }
 
-void* SlotTable::get(Handle h) const {
-  if (h.generation == 0 || h.index >= ptrs_.size()) return nullptr;
-  if (generations_[h.index] != h.generation) return nullptr;
-  return ptrs_[h.index];
-}
-
 SlotTable& object_slots() {
   static SlotTable table;
   return table;

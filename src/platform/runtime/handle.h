@@ -24,7 +24,11 @@ class SlotTable {
  public:
   Handle add(void* ptr);
   void remove(Handle h);
-  void* get(Handle h) const;
+  void* get(Handle h) const {
+    if (h.generation == 0 || h.index >= ptrs_.size()) return nullptr;
+    if (generations_[h.index] != h.generation) return nullptr;
+    return ptrs_[h.index];
+  }
 
  private:
   std::vector<void*> ptrs_;

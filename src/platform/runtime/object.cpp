@@ -18,7 +18,18 @@ void GameObject::set_tag(std::string tag) {
 
 void GameObject::refresh_active() {
   active_in_hierarchy_ = active_self_ && !template_ && (!parent_ || parent_->active_in_hierarchy_);
+  refresh_live();
   for (auto* k : children_) k->refresh_active();
+}
+
+void GameObject::set_destroy_pending() {
+  destroy_pending_ = true;
+  refresh_live();
+}
+
+void GameObject::refresh_live() {
+  bool live = active_in_hierarchy_ && !destroy_pending_;
+  for (auto& c : components_) c->object_live_ = live;
 }
 
 void GameObject::moved() {
@@ -84,13 +95,7 @@ glm::mat4 GameObject::world_matrix() const {
   return parent_ ? parent_->world_matrix() * local : local;
 }
 
-vec3 GameObject::position() const {
-  return parent_ ? parent_->transform_point(local_position_) : local_position_;
-}
-
-quat GameObject::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
-}
+quat GameObject::child_rotation() const { return glm::normalize(parent_->rotation() * local_rotation_); }
 
 void GameObject::set_position(vec3 world_position) {
   local_position_ = parent_ ? parent_->inverse_transform_point(world_position) : world_position;

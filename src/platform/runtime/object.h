@@ -74,8 +74,9 @@ class GameObject {
   }
   void set_local_euler(vec3 degrees) { set_local_rotation(euler_degrees(degrees)); }
 
-  vec3 position() const;
-  quat rotation() const;
+  // A root's pose is its local one: no matrix work on the common path.
+  vec3 position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+  quat rotation() const { return parent_ ? child_rotation() : local_rotation_; }
   void set_position(vec3 world_position);
   void set_rotation(quat world_rotation);
   void set_euler(vec3 degrees) { set_rotation(euler_degrees(degrees)); }
@@ -125,8 +126,13 @@ class GameObject {
   explicit GameObject(World& world) : world_(&world) {}
   // Recomputes the cached activation of this object and everything below it.
   void refresh_active();
+  // Marks it for destruction (World::destroy, a scene change, the world's end).
+  void set_destroy_pending();
+  // Tells its components whether it is live (active in the hierarchy and not being destroyed).
+  void refresh_live();
   // Its world pose changed: lists it, and watched objects below it, for World::take_moved.
   void moved();
+  quat child_rotation() const;
 
   template <class T>
   static T* as(Component* c) {

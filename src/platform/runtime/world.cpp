@@ -33,7 +33,7 @@ World::World(Content& content, Store& store, Log& log, uint64_t seed)
 World::~World() {
   // Hooks run as on a quit, roots last-created first is not promised.
   for (auto& o : objects_)
-    if (!o->parent_ && !o->destroy_pending_) o->destroy_pending_ = true;
+    if (!o->parent_ && !o->destroy_pending_) o->set_destroy_pending();
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (!o->parent_) roots.push_back(o.get());
@@ -176,6 +176,7 @@ void World::end_of_frame() {
       stop_all_routines(*c);
       if (c->awoken_) c->on_destroy();
       c->dead_ = true;
+      ++component_changes_;
       sweep_due_ = true;
       component_slots().remove(c->handle_);
     }
@@ -214,6 +215,7 @@ void World::delete_tree(GameObject* o) {
     stop_all_routines(*c);
     if (c->awoken_) c->on_destroy();
     c->dead_ = true;
+    ++component_changes_;
     component_slots().remove(c->handle_);
   }
   sweep_due_ = true;  // the object itself goes at the sweep
@@ -230,8 +232,11 @@ void World::delete_tree(GameObject* o) {
 void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = &o;
+  raw->world_ = this;
+  raw->object_live_ = o.active_in_hierarchy() && !o.destroy_pending();
   raw->type_id_ = raw->type_info().id;
   raw->handle_ = component_slots().add(raw);
+  ++component_changes_;
   o.components_.push_back(std::move(c));
   components_.push_back(raw);
   const TypeInfo::Hooks& hooks = raw->type_info().hooks;
@@ -409,7 +414,7 @@ void World::destroy(GameObject* object, float delay) {
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
-    o->destroy_pending_ = true;
+    o->set_destroy_pending();
     for (auto* k : o->children_) stack.push_back(k);
   }
   pending_destroys_.push_back(object);
@@ -431,7 +436,7 @@ void World::clear_scene() {
   std::vector<GameObject*> doomed;
   for (auto& o : objects_)
     if (!o->parent_ && !o->keep_alive_ && !o->template_ && o->handle_) doomed.push_back(o.get());
-  for (auto* o : doomed) o->destroy_pending_ = true;
+  for (auto* o : doomed) o->set_destroy_pending();
   for (auto* o : doomed) delete_tree(o);
   std::erase_if(pending_destroys_, [](GameObject* o) { return !o->handle_; });
   sweep_components();
@@ -486,15 +491,7 @@ GameObject* World::find_with_tag(std::string_view tag) const {
 
 std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  if (tag == "Untagged") {
-    for (const auto& o : objects_)
-      if (o->tag_ == tag && found(*o)) out.push_back(o.get());
-    return out;
-  }
-  auto it = tagged_.find(tag);
-  if (it == tagged_.end()) return out;
-  for (GameObject* o : it->second)
-    if (found(*o)) out.push_back(o);
+  for_each_with_tag(tag, [&](GameObject& o) { out.push_back(&o); });
   return out;
 }
 

@@ -112,6 +112,21 @@ class World {
   // Active objects with `tag`, in creation order.
   GameObject* find_with_tag(std::string_view tag) const;
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  // Calls fn(GameObject&) for each object find_all_with_tag would return, in
+  // the same order, without copying the list. fn must not create, retag or
+  // destroy-immediately objects.
+  template <class Fn>
+  void for_each_with_tag(std::string_view tag, Fn&& fn) const {
+    if (tag == "Untagged") {
+      for (const auto& o : objects_)
+        if (o->tag_ == tag && found(*o)) fn(*o);
+      return;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    for (GameObject* o : it->second)
+      if (found(*o)) fn(*o);
+  }
   // An object by path ("Root/Child"), active or not; null when absent.
   GameObject* find(std::string_view path) const;
   template <class T>
@@ -132,6 +147,9 @@ class World {
   // Root objects in creation order, templates excluded.
   std::vector<GameObject*> roots() const;
   size_t object_count() const { return objects_.size(); }
+  // Counts every component added or destroyed: a lookup cached at one count
+  // holds while the count stays.
+  uint64_t component_changes() const { return component_changes_; }
 
   // --- moved objects -------------------------------------------------------
   // A service that mirrors poses (physics) watches the objects it holds and
@@ -218,6 +236,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Handle> moved_;                         // watched objects moved since take_moved
   uint64_t next_serial_ = 1;
+  uint64_t component_changes_ = 0;
   // Objects by tag in creation order, "Untagged" left out (queries for it scan).
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::vector<Component*> components_;                // creation order

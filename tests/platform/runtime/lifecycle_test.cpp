@@ -184,6 +184,11 @@ TEST_F(LifecycleTest, TagQueriesSkipInactiveAndKeepCreationOrder) {
   e2->set_active(false);
   EXPECT_EQ(w.world->find_all_with_tag("Enemy"), (std::vector<GameObject*>{e1, e3}));
   EXPECT_EQ(w.world->find_with_tag("Enemy"), e1);
+  std::vector<GameObject*> visited;
+  w.world->for_each_with_tag("Enemy", [&](GameObject& o) { visited.push_back(&o); });
+  EXPECT_EQ(visited, (std::vector<GameObject*>{e1, e3}));
+  w.world->destroy(e3);
+  EXPECT_EQ(w.world->find_all_with_tag("Enemy"), (std::vector<GameObject*>{e1}));
   EXPECT_EQ(w.world->find_with_tag("Player"), nullptr);
 }
 
