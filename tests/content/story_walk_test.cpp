@@ -214,8 +214,9 @@ TEST(StoryWalkTest, TheBotPlaysTheWholeStoryByTouchThenRandomQuests) {
     EXPECT_EQ(b.text("Canvas/Quest/TaskPanel/Count"), "0");
     const std::string target = b.text("Canvas/Quest/TaskPanel/Target");
     const Quest& q = kStory[id];
-    if (q.act == Act::kill || (q.act == Act::tap && id != 2) || id == 7 || id == 12)  // a drawn count
+    if (q.act == Act::kill || (q.act == Act::tap && id != 2) || id == 7 || id == 12) {  // a drawn count
       EXPECT_NE(goal.find(" " + target + " "), std::string::npos) << goal << " / " << target;
+    }
     std::printf("random quest %d: \"%s\", target %s\n", id, goal.c_str(), target.c_str());
     const int32_t played = b.played();
     ASSERT_TRUE(b.play(q)) << "random quest " << id << " not finished, at " << b.now() << " s";
