@@ -54,6 +54,16 @@ struct Slider {
     vec3 dir{0.0f, sign, 0.0f};
     float min_normal_y = sign < 0.0f ? cos_limit - 1e-4f : -1.0f;
     got = distance;
+    // A long fall (gravity that is never reset) is first swept a short way:
+    // a hit there is the first hit of the whole fall, and the short sweep
+    // tests far fewer triangles.
+    constexpr float kShortDrop = 0.25f;
+    if (sign < 0.0f && distance > 4.0f * kShortDrop &&
+        physics.sweep_capsule(radius, half, pos, pos + dir * (kShortDrop + skin * 1.25f), self, filter, hit,
+                              min_normal_y)) {
+      got = std::clamp(hit.distance - skin, 0.0f, distance);
+      return true;
+    }
     // A little past skin, so that ground exactly skin below still counts.
     float reach = distance + skin * 1.25f;
     if (!physics.sweep_capsule(radius, half, pos, pos + dir * reach, self, filter, hit, min_normal_y)) return false;

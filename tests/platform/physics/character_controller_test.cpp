@@ -48,6 +48,25 @@ TEST_F(ControllerTest, SimpleMoveAppliesGravity) {
   EXPECT_FALSE(cat->is_grounded());
 }
 
+// One long downward move, as a creature whose fall speed is never reset
+// makes: it stops skin above the first ground under it, near or far.
+TEST_F(ControllerTest, ALongDropStopsOnTheFirstGroundBelow) {
+  ground();
+  struct Case { float x, start_y, drop; bool grounded; float end_y; };
+  const Case cases[] = {
+      {-6.0f, 0.08f, 40.0f, true, 0.0f},  // standing, skin above the ground
+      {0.0f, 3.0f, 40.0f, true, 0.0f},    // the ground further down than the first short look
+      {6.0f, 3.0f, 2.0f, false, 1.0f},    // the drop ends above the ground
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    CharacterController* cc = controller("Faller", {c.x, c.start_y, 0});
+    cc->move({0, -c.drop, 0});
+    EXPECT_EQ(cc->is_grounded(), c.grounded);
+    EXPECT_NEAR(cc->object().position().y, c.grounded ? cc->skin_width : c.end_y, 0.02f);
+  }
+}
+
 TEST_F(ControllerTest, MoveWithoutDownwardPartIsNotGrounded) {
   ground();
   CharacterController* cat = controller("Cat", {0, 0.08f, 0});
