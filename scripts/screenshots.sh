@@ -90,13 +90,12 @@ PY
   shot "studio_$clip" 15 "$studio" "Studio_$clip"
 done
 
-# The shop: Back to the first coat, then each call of the Next button's
-# method shows the next one. (The shop opens on the second coat while the
-# model still wears the first, so a plain click on Next seems to skip one.)
-next=("0.4 call Shop InAppPurchase BackButton")
+# The shop opens on the first coat; each call of the Next button's method
+# shows the next one.
+next=()
 for coat in grey orange black white; do
   shot "shop_$coat" 60 content Inapp "${next[@]}"
-  next+=("0.$((${#next[@]} + 5)) call Shop InAppPurchase NextButton")
+  next+=("0.$((${#next[@]} + 4)) call Shop InAppPurchase NextButton")
 done
 
 # The world's pieces: the guard, the foxes, the prey on the rocks, the

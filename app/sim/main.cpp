@@ -76,17 +76,17 @@ int main(int argc, char** argv) {
     if (!out) return bad_flag("--dump " + dump_file + ": cannot be written");
   }
 
+  // Streamed as it is made: the dump of a large world is never held whole.
+  o.dump_to = dump_file.empty() ? &std::cout : &out;
   pq::SimResult r = pq::run_sim(o);
   if (r.exit_code != 0) {
     std::fprintf(stderr, "pawquest-sim: %s\n", r.error.c_str());
     return r.exit_code;
   }
-  std::string text = r.dump.dump(2) + "\n";
   if (dump_file.empty()) {
-    std::cout << text;
+    std::cout.flush();
     return 0;
   }
-  out << text;
   out.flush();
   if (!out) {
     std::fprintf(stderr, "pawquest-sim: cannot write %s\n", dump_file.c_str());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "game/register_types.h"
@@ -50,6 +51,48 @@ bool parse_preset(const std::string& preset, std::string& key, Store::Value& val
   }
   error = "--set " + preset + ": expected a 32-bit integer (3) or a finite float with f (0.5f)";
   return false;
+}
+
+// `value` as dump(2) prints it, nested `depth` levels deep. Strings never
+// hold a raw newline, so every newline starts a line to indent.
+void write_indented(std::ostream& out, const nlohmann::json& value, int depth) {
+  std::string text = value.dump(2);
+  std::string pad(static_cast<size_t>(2 * depth), ' ');
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+    out.write(text.data() + start, static_cast<std::streamsize>(nl + 1 - start));
+    out << pad;
+  }
+  out.write(text.data() + start, static_cast<std::streamsize>(text.size() - start));
+}
+
+// The whole dump, byte for byte as `rest` with "objects" added would print,
+// with the objects made and written one at a time.
+void write_dump(std::ostream& out, const nlohmann::json& rest, const World& world) {
+  out << "{\n";
+  bool first = true, objects_done = false;
+  auto key = [&](const std::string& k) {
+    out << (first ? "  " : ",\n  ") << nlohmann::json(k).dump() << ": ";
+    first = false;
+  };
+  auto objects = [&] {
+    key("objects");
+    bool any = false;
+    each_object_dump(world, [&](const nlohmann::json& entry) {
+      out << (any ? ",\n    " : "[\n    ");
+      write_indented(out, entry, 2);
+      any = true;
+    });
+    out << (any ? "\n  ]" : "[]");
+    objects_done = true;
+  };
+  for (auto& [k, v] : rest.items()) {  // in key order, as a JSON object prints
+    if (!objects_done && k > "objects") objects();
+    key(k);
+    write_indented(out, v, 1);
+  }
+  if (!objects_done) objects();
+  out << "\n}\n";
 }
 
 }  // namespace
@@ -127,18 +170,23 @@ SimResult run_sim(const SimOptions& o) {
     if (o.after_frame) o.after_frame(world);
   }
 
-  result.dump = nlohmann::json::object();
-  result.dump["scene"] = world.scenes().current();
-  result.dump["frames"] = frame;
-  result.dump["time"] = world.time().time();
-  result.dump["store"] = dump_store(*store);
-  result.dump["objects"] = dump_objects(world);
-  result.dump["sounds"] = dump_audio(world);
-  result.dump["materials"] = dump_materials(world);
-  result.dump["ads"] = dump_ads(world);
-  result.dump["os"] = dump_os(world);
-  if (bot) result.dump["bot"] = {{"stays", bot->stays()}, {"avoided", bot->avoided()}};
-  result.dump["log"] = log.lines();
+  nlohmann::json dump = nlohmann::json::object();
+  dump["scene"] = world.scenes().current();
+  dump["frames"] = frame;
+  dump["time"] = world.time().time();
+  dump["store"] = dump_store(*store);
+  dump["sounds"] = dump_audio(world);
+  dump["materials"] = dump_materials(world);
+  dump["ads"] = dump_ads(world);
+  dump["os"] = dump_os(world);
+  if (bot) dump["bot"] = {{"stays", bot->stays()}, {"avoided", bot->avoided()}};
+  dump["log"] = log.lines();
+  if (o.dump_to) {
+    write_dump(*o.dump_to, dump, world);
+  } else {
+    dump["objects"] = dump_objects(world);
+    result.dump = std::move(dump);
+  }
   return result;
 }
 

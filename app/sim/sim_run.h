@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct SimOptions {
   bool bot_stays = false;            // the random player keeps to the scene it started in
   // For tests (no flag): called after every frame.
   std::function<void(World&)> after_frame;
+  // When set, the dump is written here (as dump(2) and a newline would print
+  // it) object by object, and SimResult::dump stays empty: a large world is
+  // never held twice.
+  std::ostream* dump_to = nullptr;
   vec2 screen{405.0f, 720.0f};       // pixels the UI is laid out on (a phone held upright)
 };
 

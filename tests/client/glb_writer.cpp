@@ -159,6 +159,11 @@ bool write_glb(const Model& m, const std::string& path) {
     out.name = mat.name;
     out.pbrMetallicRoughness.baseColorFactor = {mat.base_color.r, mat.base_color.g, mat.base_color.b, mat.base_color.a};
     out.pbrMetallicRoughness.baseColorTexture.index = mat.image;  // one texture per image
+    out.doubleSided = mat.double_sided;
+    if (mat.unlit) {
+      out.extensions["KHR_materials_unlit"] = tinygltf::Value(tinygltf::Value::Object());
+      if (w.g.extensionsUsed.empty()) w.g.extensionsUsed.push_back("KHR_materials_unlit");
+    }
     w.g.materials.push_back(out);
   }
   w.g.buffers[0].data.resize((w.bytes().size() + 3) & ~size_t{3}, 0);

@@ -20,6 +20,7 @@ Model textured_strip() {
   Model m = test::two_bone_strip();
   m.images.push_back({"stripes", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}});
   m.materials[0].image = 0;
+  m.materials[0].unlit = true;
   return m;
 }
 
@@ -56,6 +57,8 @@ TEST(GltfLoaderTest, ABinaryFileReadsBackAsItWasWritten) {
   ASSERT_EQ(read->materials.size(), 1u);
   EXPECT_EQ(read->materials[0].image, 0);
   EXPECT_NEAR(read->materials[0].base_color.g, 0.2f, 1e-6f);
+  EXPECT_TRUE(read->materials[0].unlit);
+  EXPECT_TRUE(read->materials[0].double_sided);
   ASSERT_EQ(read->images.size(), 1u);
   EXPECT_EQ(read->images[0].rgba, written.images[0].rgba);
 
@@ -66,6 +69,19 @@ TEST(GltfLoaderTest, ABinaryFileReadsBackAsItWasWritten) {
   vec3 tip = skin_position(p, 5, joints);
   EXPECT_NEAR(tip.x, -1.0f, 1e-5f);
   EXPECT_NEAR(tip.y, 1.2f, 1e-5f);
+}
+
+// Unlit materials take no light or fog and draw behind everything: only the
+// sky dome's may be one.
+TEST(GltfLoaderTest, OnlyTheShippedSkyIsUnlit) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PQ_CONTENT_DIR) / "models")) {
+    if (entry.path().extension() != ".glb") continue;
+    std::string error;
+    auto model = load_glb(entry.path().string(), error);
+    ASSERT_TRUE(model) << entry.path() << ": " << error;
+    for (const ModelMaterial& m : model->materials)
+      EXPECT_EQ(m.unlit, entry.path().stem() == "sky") << entry.path() << ": " << m.name;
+  }
 }
 
 TEST(GltfLoaderTest, FilesThatAreNotModelsSayWhy) {

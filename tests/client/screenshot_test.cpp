@@ -193,6 +193,24 @@ TEST(ClientScreenshotTest, TheShadowModeChangesTheMainScene) {
   EXPECT_GT(darker(shots[2], shots[0]), 500) << "soft shadows";
   EXPECT_EQ(darker(shots[0], shots[1]), 0) << "no shadows darker than hard ones";
   EXPECT_NE(shots[1].rgb, shots[2].rgb) << "soft shadows are filtered";
+
+  // Above the horizon, between the HUD and the hills, the sky dome shows its
+  // own colours, unfogged: not the clear colour the distance fog fades into.
+  const nlohmann::json* clear = nullptr;
+  for (const auto& o : scene["objects"])
+    if (o["name"] == "Camera") clear = &o["components"][0]["fields"]["clear_color"];
+  ASSERT_NE(clear, nullptr);
+  int sky = 0, cleared = 0;
+  for (int y = kHeight * 42 / 100; y < kHeight * 46 / 100; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const unsigned char* px = shots[0].at(x, y);
+      if (px[2] > px[0] + 40 && px[2] > px[1]) ++sky;
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && std::abs(px[c] - (*clear)[c].get<float>() * 255.0f) < 4.0f;
+      cleared += same;
+    }
+  EXPECT_GT(sky, kWidth * 10) << "the sky shows above the horizon";
+  EXPECT_LT(cleared, sky / 10) << "the sky is the clear colour";
 }
 
 }  // namespace

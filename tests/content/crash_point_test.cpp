@@ -63,7 +63,7 @@ TEST(CrashPointTest, AKillInAnyCommitOfTheStoryLeavesTheStateOfAFrame) {
   SimOptions o;
   o.content = PQ_CONTENT_DIR;
   o.scene = "MainScene";
-  o.duration = 34.5;
+  o.duration = 38.5;
   o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/story_start.timeline";
   o.store_folder = live.string();
   SimResult r = run_sim(o);

@@ -198,18 +198,18 @@ TEST(StoryTest, WolvesHuntTheCatAndComeBackWhenKilled) {
   EXPECT_EQ(wolves, 3);
 }
 
-// The simulator plays the first five quests from a timeline of stick moves and
-// on-screen button presses; only the hen is killed by a call.
-TEST(StoryTest, TimelinePlaysTheFirstFiveQuestsWithTheStickAndButtons) {
+// The simulator plays the first six quests from a timeline of stick moves and
+// taps on the on-screen buttons; the hen dies of two bites.
+TEST(StoryTest, TimelinePlaysTheFirstSixQuestsWithTheStickAndTaps) {
   SimOptions o;
   o.content = PQ_CONTENT_DIR;
   o.scene = "MainScene";
-  o.duration = 34.5;
+  o.duration = 58.5;
   o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/story_start.timeline";
   SimResult r = run_sim(o);
   ASSERT_EQ(r.exit_code, 0) << r.error;
-  EXPECT_EQ(r.dump["store"]["int"]["curr_quest"], 5);
-  EXPECT_EQ(r.dump["store"]["int"]["totalplayedquests"], 5);
+  EXPECT_EQ(r.dump["store"]["int"]["curr_quest"], 6);
+  EXPECT_EQ(r.dump["store"]["int"]["totalplayedquests"], 6);
   bool gift_left = false;
   for (auto& obj : r.dump["objects"]) gift_left = gift_left || obj["path"] == "Cat/Gift" || obj["path"] == "World/Gift";
   EXPECT_FALSE(gift_left);  // delivered, and gone
@@ -233,7 +233,7 @@ TEST(StoryTest, ALockedStoreShowsTheNoticeWhilePlayGoesOn) {
   SimOptions o;
   o.content = PQ_CONTENT_DIR;
   o.scene = "MainScene";
-  o.duration = 9.0;  // the meat eaten and the hen killed
+  o.duration = 13.0;  // the meat eaten and the hen killed
   o.store_folder = dir.string();
   o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/story_start.timeline";
   SimResult r = run_sim(o);

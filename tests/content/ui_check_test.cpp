@@ -1,6 +1,7 @@
 // The content check of the shipped scenes' screens, as a finger meets them:
 // bindings resolve, every button that shows can be hit at its centre, no two
-// controls overlap, labels fit, and nothing lies where the banners show. Run
+// controls overlap, labels fit and lie clear of other controls, and nothing
+// lies where the banners show. Run
 // on the default state of each scene and on each panel or pop-up a button of
 // that state opens, one at a time, at three screen shapes.
 
@@ -45,6 +46,13 @@ Component* control_of(const GameObject& o) {
     if (c->enabled() && dynamic_cast<PointerTarget*>(c) && !dynamic_cast<LookArea*>(c)) return c;
   }
   return nullptr;
+}
+
+// Whether `o` is `owner` or lies below it.
+bool within(const GameObject& o, const GameObject& owner) {
+  for (const GameObject* at = &o; at; at = at->parent())
+    if (at == &owner) return true;
+  return false;
 }
 
 // Lines a label needs, wrapped at blanks as the client wraps it.
@@ -108,6 +116,11 @@ std::vector<std::string> screen_faults(World& world, vec2 screen) {
     int lines = lines_for(l->text, p.rect.size().x / (px * kCharWidth));
     if (lines * px * kLineHeight > p.rect.size().y + 1.0f)
       faults.push_back(p.object->path() + ": \"" + l->text + "\" does not fit" + at);
+    // A control of its own screen lying over it (or under it) hides the words.
+    if (static_cast<size_t>(&p - placed.data()) >= first)
+      for (auto& [c, r] : controls)
+        if (!within(*p.object, c->object()) && overlap(p.rect, r))
+          faults.push_back(p.object->path() + ": \"" + l->text + "\" lies under " + c->object().path() + at);
   }
 
   // Nothing drawn where a banner shows: the top banner's band always, any

@@ -9,79 +9,21 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui.h"
-#include "sim/timeline.h"
-#include "test_world.h"
+#include "touch_play.h"
 
-namespace pq {
+namespace pq::test {
 namespace {
 
-struct Walk : test::TestWorld {
-  explicit Walk(const std::string& scene, vec2 screen = {405, 720}) : TestWorld(PQ_CONTENT_DIR) {
-    ui_of(*world).set_screen_size(screen);
-    world->input_poll = [this](Input&) { player.poll(*world, double(frame + 1) / 60.0); };
-    EXPECT_TRUE(world->scenes().load_now(scene));
-  }
-  void step(double s) {
-    for (int n = static_cast<int>(s * 60.0 + 0.5); n > 0; --n, ++frame) world->step(test::kFrame);
-  }
-  void event(TimelineEvent::Op op, const std::string& name, double seconds = 0.0) {
-    TimelineEvent e;
-    e.time = double(frame) / 60.0;
-    e.op = op;
-    e.name = name;
-    e.seconds = seconds;
-    player.push(e);
-  }
-  // A finger on the object's centre: it must show, and be what the finger lands on.
-  void tap(const std::string& path) {
-    GameObject* o = world->find(path);
-    ASSERT_TRUE(o && o->active_in_hierarchy()) << path << " does not show";
-    auto r = ui_of(*world).screen_rect(*o);
-    ASSERT_TRUE(r) << path;
-    EXPECT_EQ(pointer_target_at(ui_of(*world).hit_test(r->center())), pointer_target_at(o)) << path << " is covered";
-    event(TimelineEvent::Op::Tap, path);
-    step(0.1);
-  }
-  void back_key() {
-    event(TimelineEvent::Op::KeyPress, "Escape");
-    step(0.1);
-  }
-  void stick(double seconds, float degrees) {
-    TimelineEvent e;
-    e.time = double(frame) / 60.0;
-    e.op = TimelineEvent::Op::Touch;
-    e.name = "Canvas/Controls/Joystick";
-    e.seconds = seconds;
-    e.direction = vec2(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees)));
-    player.push(e);
-    step(seconds + 0.1);
-  }
-  bool shows(const std::string& path) {
-    GameObject* o = world->find(path);
-    return o && o->active_in_hierarchy();
-  }
-  std::string text(const std::string& path) {
-    GameObject* o = world->find(path);
-    Label* l = o ? o->get_component<Label>() : nullptr;
-    return l ? l->text : "(no label at " + path + ")";
-  }
-  const std::string& scene() { return world->scenes().current(); }
-  int32_t key(const char* k) { return store.get_int(k); }
-
-  TimelinePlayer player{{}};
-  uint64_t frame = 0;
-};
-
 TEST(WalkthroughTest, StartUpMenuSettingsAndTheExitDialog) {
-  Walk w("Startup");
+  TouchPlay w("Startup");
   w.store.set_int(keys::curr_quest, 4);
-  w.step(12.5);
+  w.seconds(12.5);
   ASSERT_TRUE(w.shows("Canvas/Main/Play"));
   EXPECT_FALSE(w.shows("Splash"));
 
   // Settings: each switch says its state; the shadow option steps on a tap.
   w.tap("Canvas/Main/Settings");
-  w.step(0.5);  // the panel slides in
+  w.seconds(0.5);  // the panel slides in
   const std::string box = "Canvas/SettingsPanel/Box/";
   EXPECT_EQ(w.text(box + "MusicOff/Caption"), "Music: on");
   w.tap(box + "MusicOff");
@@ -124,41 +66,43 @@ TEST(WalkthroughTest, StartUpMenuSettingsAndTheExitDialog) {
   w.tap("Canvas/Main/Settings");  // the menu answers again
   EXPECT_TRUE(w.shows("Canvas/SettingsPanel"));
   w.tap(box + "Close");
-  w.back_key();
+  w.key_press("Escape");
   ASSERT_TRUE(w.shows("ExitLayer/Exit"));
   w.tap("ExitLayer/Exit/Box/Yes");
   EXPECT_TRUE(os(*w.world).quit_requested());
 }
 
 TEST(WalkthroughTest, ResetProgressAfterConfirmingAndPlay) {
-  Walk w("MainMenu", {320, 480});
+  TouchPlay w("MainMenu", {}, {320, 480});
   w.store.set_int(keys::curr_quest, 4);
   w.store.set_int(keys::TotalMoney, 300);
-  w.step(0.5);
+  w.seconds(0.5);
   w.tap("Canvas/Main/Settings");
-  w.step(0.5);  // the panel slides in
+  w.seconds(0.5);  // the panel slides in
   w.tap("Canvas/SettingsPanel/Box/ResetProgress");
   w.tap("Canvas/ConfirmReset/Box/Yes");
-  w.step(0.2);
+  w.seconds(0.2);
   EXPECT_EQ(w.key(keys::curr_quest), 0);
   EXPECT_EQ(w.key(keys::TotalMoney), 300);  // coins stay
   EXPECT_EQ(w.text("Canvas/Top/Coins"), "300");
   w.tap("Canvas/Main/Play");
   EXPECT_EQ(w.scene(), "Loading");
-  w.step(2.5);
+  w.seconds(2.5);
   EXPECT_EQ(w.scene(), "MainScene");
 }
 
 TEST(WalkthroughTest, ShopBrowseBuyTooFewCoinsVideoAndBack) {
-  Walk w("MainMenu");
+  TouchPlay w("MainMenu");
   w.store.set_int(keys::TotalMoney, 1600);
-  w.step(0.5);
+  w.seconds(0.5);
   w.tap("Canvas/Main/Cats");
   ASSERT_EQ(w.scene(), "Inapp");
-  w.step(3.0);  // the video network gets a video ready
+  w.seconds(3.0);  // the video network gets a video ready
   EXPECT_EQ(w.text("Canvas/Top/Coins"), "1600");
-  w.tap("Canvas/Next");
-  w.tap("Canvas/Prev");  // cat 1: 2000 coins
+  // The shop opens on the first cat, the one the model wears.
+  EXPECT_EQ(w.text("Canvas/PriceBox/Price"), "0");
+  EXPECT_FALSE(w.shows("Canvas/Prev"));
+  w.tap("Canvas/Next");  // cat 1: 2000 coins
   EXPECT_EQ(w.text("Canvas/PriceBox/Price"), "2000");
   w.tap("Canvas/Unlock");
   ASSERT_TRUE(w.shows("Canvas/Offer"));  // too few coins: a video for 500?
@@ -166,7 +110,7 @@ TEST(WalkthroughTest, ShopBrowseBuyTooFewCoinsVideoAndBack) {
   EXPECT_FALSE(w.shows("Canvas/Offer"));
   w.tap("Canvas/Unlock");
   w.tap("Canvas/Offer/Watch");
-  w.step(11.0);  // the house video plays to its end
+  w.seconds(11.0);  // the house video plays to its end
   EXPECT_FALSE(w.shows("Canvas/NotAvailable"));
   ASSERT_TRUE(w.shows("Canvas/Earned"));
   EXPECT_EQ(w.key(keys::TotalMoney), 2100);
@@ -176,21 +120,21 @@ TEST(WalkthroughTest, ShopBrowseBuyTooFewCoinsVideoAndBack) {
   EXPECT_TRUE(w.shows("Canvas/Choose"));
   // Back leaves without choosing.
   w.tap("Canvas/Back");
-  w.step(0.1);
+  w.seconds(0.1);
   EXPECT_EQ(w.scene(), "MainMenu");
   EXPECT_EQ(w.key(keys::SelectedObject0), 0);
   // And the back key does the same.
   w.tap("Canvas/Main/Cats");
   ASSERT_EQ(w.scene(), "Inapp");
-  w.step(0.2);
-  w.back_key();
-  w.step(0.1);
+  w.seconds(0.2);
+  w.key_press("Escape");
+  w.seconds(0.1);
   EXPECT_EQ(w.scene(), "MainMenu");
 }
 
 TEST(WalkthroughTest, PlayPauseResumeHome) {
-  Walk w("MainScene");
-  w.step(2.0);
+  TouchPlay w("MainScene");
+  w.seconds(2.0);
   ASSERT_TRUE(w.shows("Canvas/Popups/Info"));
   EXPECT_EQ(w.text("Canvas/Popups/Info/Text"), "Cat is hungry! Eat 2 Meat pieces .");
   w.tap("Canvas/Popups/Info/OK");
@@ -214,31 +158,31 @@ TEST(WalkthroughTest, PlayPauseResumeHome) {
   EXPECT_TRUE(w.shows("Canvas/Controls/Joystick"));
   EXPECT_TRUE(w.shows("Canvas/Controls/Bite"));
   // The back key pauses too; Home leaves for the menu.
-  w.back_key();
+  w.key_press("Escape");
   ASSERT_TRUE(w.shows("Canvas/Popups/Pause"));
   w.tap("Canvas/Popups/Pause/Home");
-  w.step(0.1);
+  w.seconds(0.1);
   EXPECT_EQ(w.scene(), "MainMenu");
 }
 
 TEST(WalkthroughTest, DeathKeepsTheViewOnTheCatAndRestartPlaysAgain) {
-  Walk w("MainScene");
+  TouchPlay w("MainScene");
   w.store.set_int(keys::curr_quest, 6);  // the wolves' quest
-  w.step(2.0);
+  w.seconds(2.0);
   w.tap("Canvas/Popups/Info/OK");
   w.stick(6.5, 133.6);  // towards the first wolf
   vec3 view = w.world->find("Camera")->position();
-  w.step(28.0);
+  w.seconds(28.0);
   ASSERT_TRUE(w.shows("Canvas/Popups/Failed"));
   EXPECT_FALSE(w.shows("Camera"));
   // The stand-in camera stayed where the play camera last stood, by the cat.
   EXPECT_LT(glm::distance(w.world->find("DeathView")->position(), view), 8.0f);
   w.tap("Canvas/Popups/Failed/Restart");
-  w.step(0.2);
+  w.seconds(0.2);
   EXPECT_EQ(w.scene(), "MainScene");
-  w.step(2.0);
+  w.seconds(2.0);
   EXPECT_TRUE(w.shows("Canvas/Popups/Info"));
 }
 
 }  // namespace
-}  // namespace pq
+}  // namespace pq::test

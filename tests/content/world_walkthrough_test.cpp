@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/core/keys.h"
-#include "game/creatures/health_behaviour.h"
 #include "game/creatures/patrol.h"
 #include "game/creatures/player_find.h"
 #include "platform/physics/character_controller.h"
-#include "game/interactions/gift.h"
-#include "game/player/player_health_behaviour.h"
-#include "game/player/rpg_camera.h"
 #include "game/quest/quest_game.h"
 #include "game/scene/game_manager.h"
 #include "platform/anim/animator.h"
-#include "platform/audio/audio_backend.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_world.h"
@@ -24,147 +18,29 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/world_canvas.h"
-#include "test_world.h"
+#include "touch_play.h"
 
 namespace pq::test {
 namespace {
 
-// The shipped gameplay scene played with fingers only: the joystick walks the
-// cat, a drag on the look area turns the camera (the cat takes its heading),
-// and buttons are tapped where they are drawn on a 405 x 720 screen.
-struct Walk : TestWorld {
-  static constexpr int kStick = 1, kLook = 2, kTap = 3;
+// The shipped gameplay scene from a stored story position, its first quest
+// box closed with a tap.
+TouchPlay::Keys story_at(int32_t quest, int32_t played) {
+  TouchPlay::Keys keys = {{keys::totalplayedquests, played}};
+  if (quest > 0) keys.push_back({keys::curr_quest, quest});
+  if (quest >= 10) keys.push_back({keys::mate_unlock, 1});  // stored when quest 10 began
+  return keys;
+}
 
-  explicit Walk(int32_t quest = 0, int32_t played = 0)
-      : TestWorld(PQ_CONTENT_DIR), audio(use_recording_audio(*world)) {
-    gift_pick_drop::pick = false;
-    if (quest > 0) store.set_int(keys::curr_quest, quest);
-    if (quest >= 10) store.set_int(keys::mate_unlock, 1);  // stored when quest 10 began
-    store.set_int(keys::totalplayedquests, played);
-    ui().set_screen_size({405, 720});
-    EXPECT_TRUE(world->scenes().load_now("MainScene")) << (log.lines().empty() ? "" : log.lines().back());
+struct Walk : TouchPlay {
+  explicit Walk(int32_t quest = 0, int32_t played = 0) : TouchPlay("MainScene", story_at(quest, played)) {
     frames(1);
-    close_info();
-  }
-
-  Ui& ui() { return ui_of(*world); }
-  GameObject& at(const std::string& path) {
-    GameObject* o = world->find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  bool active(const std::string& path) {
-    GameObject* o = world->find(path);
-    return o && o->active_in_hierarchy();
-  }
-  QuestGame& quest() { return *at("Hub").get_component<QuestGame>(); }
-  GameManager& gm() { return *at("Hub").get_component<GameManager>(); }
-
-  // Runs one frame whose input poll feeds `events`, as the device layer does.
-  void frame(const std::function<void()>& events) {
-    world->input_poll = [&](Input&) { events(); };
-    frames(1);
-    world->input_poll = nullptr;
-  }
-  vec2 centre_of(const std::string& path) {
-    auto* rect = at(path).get_component<Rect>();
-    EXPECT_NE(rect, nullptr) << path;
-    auto r = rect ? ui().screen_rect(*rect) : std::nullopt;
-    EXPECT_TRUE(r.has_value()) << path << " is not on screen";
-    return r ? r->center() : vec2(0.0f);
-  }
-  // A finger down and up at the centre of what `path` shows.
-  void tap(const std::string& path) {
-    vec2 p = centre_of(path);
-    GameObject* hit = ui().hit_test(p);
-    ASSERT_TRUE(hit && hit->path().rfind(path, 0) == 0)
-        << "a tap on " << path << " lands on " << (hit ? hit->path() : "nothing");
-    frame([&] { ui().pointer_down(kTap, p); });
-    frame([&] { ui().pointer_up(kTap, p); });
-  }
-  void close_info() {
     seconds(2.0);
     tap("Canvas/Popups/Info/OK");
   }
-  size_t sounds_of(const std::string& clip, const std::string& source) {
-    size_t n = 0;
-    for (const auto& s : audio.played()) n += s.clip == clip && s.source == source;
-    return n;
-  }
-
-  // Yaw (degrees) that looks from the cat along the ground to `p`.
-  float yaw_to(vec3 p) {
-    vec3 d = p - at("Cat").position();
-    return glm::degrees(std::atan2(d.x, d.z));
-  }
-  // Steers one frame toward `p`: the look finger drags the camera round until
-  // it faces `p`, and the stick finger pushes forward once it roughly does.
-  // Returns the ground distance left.
-  float steer(vec3 p) {
-    vec3 d = p - at("Cat").position();
-    d.y = 0.0f;
-    float left = glm::length(d);
-    auto& cam = *at("Camera").get_component<RPGCamera>();
-    float error = std::remainder(yaw_to(p) - cam.x, 360.0f);
-    vec2 stick = centre_of("Canvas/Controls/Joystick");
-    float reach = ui().screen_rect(*at("Canvas/Controls/Joystick").get_component<Rect>())->size().x * 0.5f;
-    float push = std::fabs(error) < 25.0f ? std::min(1.0f, 0.3f + left) : 0.0f;
-    frame([&] {
-      if (std::fabs(error) > 1.0f) {
-        // One pixel of drag on this screen turns the camera by about 0.9 degrees.
-        float px = std::clamp(error / 0.9f, -30.0f, 30.0f);
-        ui().pointer_down(kLook, look_spot_);
-        ui().pointer_move(kLook, look_spot_ + vec2(px, 0.0f));
-        ui().pointer_up(kLook, look_spot_ + vec2(px, 0.0f));
-      }
-      if (!stick_down_) ui().pointer_down(kStick, stick);
-      stick_down_ = true;
-      ui().pointer_move(kStick, stick + vec2(0.0f, push * reach));
-    });
-    return left;
-  }
-  void let_go() {
-    if (!stick_down_) return;
-    vec2 stick = centre_of("Canvas/Controls/Joystick");
-    frame([&] { ui().pointer_up(kStick, stick); });
-    stick_down_ = false;
-  }
-  // Walks through `waypoints` to the last one, by touch.
-  void walk(const std::vector<vec3>& waypoints, float within = 0.35f) {
-    for (const vec3& p : waypoints) {
-      int frames_left = 60 * 20;
-      while (steer(p) > within && --frames_left > 0) {
-      }
-      EXPECT_GT(frames_left, 0) << "did not reach " << p.x << "," << p.z << " from " << at("Cat").position().x
-                                << "," << at("Cat").position().z;
-    }
-    let_go();
-  }
-  // Turns the camera, and with a nudge of the stick the cat, toward `p`.
-  void face(vec3 p) {
-    auto& cam = *at("Camera").get_component<RPGCamera>();
-    for (int i = 0; i < 120 && std::fabs(std::remainder(yaw_to(p) - cam.x, 360.0f)) > 2.0f; ++i)
-      frame([&] {
-        float px = std::clamp(std::remainder(yaw_to(p) - cam.x, 360.0f) / 0.9f, -30.0f, 30.0f);
-        ui().pointer_down(kLook, look_spot_);
-        ui().pointer_move(kLook, look_spot_ + vec2(px, 0.0f));
-        ui().pointer_up(kLook, look_spot_ + vec2(px, 0.0f));
-      });
-    vec2 stick = centre_of("Canvas/Controls/Joystick");
-    frame([&] { ui().pointer_down(kStick, stick + vec2(0.0f, 2.0f)); });
-    frame([&] { ui().pointer_up(kStick, stick); });
-  }
-  // A touch button held for a frame, as a thumb taps it.
-  void touch(const std::string& path) {
-    vec2 p = centre_of(path);
-    frame([&] { ui().pointer_down(kTap, p); });
-    frame([&] { ui().pointer_up(kTap, p); });
-  }
+  QuestGame& quest() { return *at("Hub").get_component<QuestGame>(); }
+  GameManager& gm() { return *at("Hub").get_component<GameManager>(); }
   std::string cat_state() { return at("Cat/Model").get_component<Animator>()->state; }
-
-  RecordingAudio& audio;
-  vec2 look_spot_{200.0f, 470.0f};  // open sky above the cat: only the look area is there
-  bool stick_down_ = false;
 };
 
 const std::vector<vec3> kToHouseFront = {{8, 0, -1}, {14, 0, 5}, {14, 0, 7.2f}};
@@ -172,7 +48,7 @@ const std::vector<vec3> kToPicnic = {{8, 0, -1}, {22, 0, 4}, {26, 0, 10}};
 
 TEST(WorldWalkthroughTest, TheLookSpotIsOpenSkyAndTheStickWalks) {
   Walk w;
-  EXPECT_EQ(w.ui().hit_test(w.look_spot_), &w.at("Canvas/Controls/Look"));
+  EXPECT_EQ(w.ui().hit_test(w.look_spot), &w.at("Canvas/Controls/Look"));
   w.walk({{0, 0, -3}});
   EXPECT_LT(glm::distance(w.at("Cat").position(), vec3(0, 0.1f, -3)), 0.6f);
 }
@@ -233,14 +109,14 @@ TEST(WorldWalkthroughTest, TheGuardWalksItsRoundAndCatchingTheCatFailsTheLevel) 
   const vec3 caught_at = guard.position();
   w.seconds(3.1);
   EXPECT_EQ(guard.position(), caught_at);
-  ASSERT_TRUE(w.active("Canvas/Popups/Failed"));
+  ASSERT_TRUE(w.shows("Canvas/Popups/Failed"));
 
   w.tap("Canvas/Popups/Failed/Skip");
-  EXPECT_TRUE(w.active("Canvas/Popups/Skip"));
-  EXPECT_FALSE(w.active("Canvas/Popups/Failed"));
+  EXPECT_TRUE(w.shows("Canvas/Popups/Skip"));
+  EXPECT_FALSE(w.shows("Canvas/Popups/Failed"));
   w.tap("Canvas/Popups/Skip/Back");
-  EXPECT_TRUE(w.active("Canvas/Popups/Failed"));
-  EXPECT_FALSE(w.active("Canvas/Popups/Skip"));
+  EXPECT_TRUE(w.shows("Canvas/Popups/Failed"));
+  EXPECT_FALSE(w.shows("Canvas/Popups/Skip"));
 }
 
 // Eating spots: the bowl empties 3 s after the press, the joystick is back
@@ -248,21 +124,21 @@ TEST(WorldWalkthroughTest, TheGuardWalksItsRoundAndCatchingTheCatFailsTheLevel) 
 TEST(WorldWalkthroughTest, TheEatingChainAtThePicnic) {
   Walk w;
   w.walk(kToPicnic);
-  ASSERT_TRUE(w.active("Canvas/Controls/Action"));
-  EXPECT_FALSE(w.active("World/Picnic2"));
+  ASSERT_TRUE(w.shows("Canvas/Controls/Action"));
+  EXPECT_FALSE(w.shows("World/Picnic2"));
   w.tap("Canvas/Controls/Action");
   EXPECT_EQ(w.sounds_of("eat", "Cat"), 1u);
   EXPECT_EQ(w.cat_state(), "cat_eat");
-  EXPECT_FALSE(w.active("Canvas/Controls/Action"));
-  EXPECT_FALSE(w.active("Canvas/Controls/Joystick"));
-  EXPECT_TRUE(w.active("World/Picnic2"));  // the next spot shows at once
-  EXPECT_TRUE(w.active("World/Bowl1Full"));
+  EXPECT_FALSE(w.shows("Canvas/Controls/Action"));
+  EXPECT_FALSE(w.shows("Canvas/Controls/Joystick"));
+  EXPECT_TRUE(w.shows("World/Picnic2"));  // the next spot shows at once
+  EXPECT_TRUE(w.shows("World/Bowl1Full"));
   w.seconds(3.0);
-  EXPECT_FALSE(w.active("World/Bowl1Full"));
-  EXPECT_TRUE(w.active("World/Bowl1Empty"));
-  EXPECT_FALSE(w.active("Canvas/Controls/Joystick"));
+  EXPECT_FALSE(w.shows("World/Bowl1Full"));
+  EXPECT_TRUE(w.shows("World/Bowl1Empty"));
+  EXPECT_FALSE(w.shows("Canvas/Controls/Joystick"));
   w.seconds(1.0);
-  EXPECT_TRUE(w.active("Canvas/Controls/Joystick"));
+  EXPECT_TRUE(w.shows("Canvas/Controls/Joystick"));
 
   w.walk({{28, 0, 14}});
   w.tap("Canvas/Controls/Action");
@@ -283,15 +159,15 @@ TEST(WorldWalkthroughTest, TheDrinkingChainAtTheBirdbathCountsForTheDrinkingQues
   w.tap("Canvas/Controls/Action");
   EXPECT_EQ(w.sounds_of("drink", "Cat"), 1u);
   EXPECT_EQ(w.cat_state(), "cat_drink");
-  EXPECT_TRUE(w.active("Cat/Canvas"));
+  EXPECT_TRUE(w.shows("Cat/Canvas"));
   EXPECT_EQ(w.at("Cat/Canvas/Panel/Bar").get_component<Image>()->color, vec4(0, 0, 1, 1));
   EXPECT_EQ(w.quest().LevelID, 3);  // the drink finished the quest
-  EXPECT_TRUE(w.active("World/Trough"));
+  EXPECT_TRUE(w.shows("World/Trough"));
   w.seconds(0.6);
-  EXPECT_FALSE(w.active("World/BirdbathWater"));
-  EXPECT_TRUE(w.active("World/BirdbathDry"));
+  EXPECT_FALSE(w.shows("World/BirdbathWater"));
+  EXPECT_TRUE(w.shows("World/BirdbathDry"));
   w.seconds(2.5);
-  EXPECT_FALSE(w.active("Cat/Canvas"));
+  EXPECT_FALSE(w.shows("Cat/Canvas"));
   w.tap("Canvas/Popups/Info/OK");  // the next quest's box
 
   w.walk({{-22, 0, 26}});
@@ -299,8 +175,8 @@ TEST(WorldWalkthroughTest, TheDrinkingChainAtTheBirdbathCountsForTheDrinkingQues
   w.tap("Canvas/Controls/Action");
   EXPECT_EQ(w.sounds_of("success", "Hub"), success + 1);
   w.seconds(0.7);
-  EXPECT_FALSE(w.active("World/TroughWater"));
-  EXPECT_TRUE(w.active("World/TroughDry"));
+  EXPECT_FALSE(w.shows("World/TroughWater"));
+  EXPECT_TRUE(w.shows("World/TroughDry"));
   w.seconds(0.5);
   EXPECT_EQ(w.world->find("World/Trough"), nullptr);
   EXPECT_EQ(w.quest().LevelID, 3);  // out of the drinking quest nothing counts
@@ -315,17 +191,17 @@ TEST(WorldWalkthroughTest, ThePlainChainAlongTheFlowerBeds) {
   for (int i = 1; i <= 3; ++i) {
     SCOPED_TRACE(i);
     const std::string bed = "World/Flowers" + std::to_string(i);
-    ASSERT_TRUE(w.active(bed));
+    ASSERT_TRUE(w.shows(bed));
     w.walk({beds[i - 1]});
     const size_t sniffs = w.sounds_of("sniff", "Cat");
     w.tap("Canvas/Controls/Action");
-    EXPECT_FALSE(w.active("World/Bud" + std::to_string(i)));
-    EXPECT_TRUE(w.active("World/Bloom" + std::to_string(i)));
+    EXPECT_FALSE(w.shows("World/Bud" + std::to_string(i)));
+    EXPECT_TRUE(w.shows("World/Bloom" + std::to_string(i)));
     EXPECT_EQ(w.cat_state(), "cat_sniff");
     EXPECT_EQ(w.sounds_of("sniff", "Cat"), sniffs + (i < 3 ? 2 : 1));
     EXPECT_EQ(w.sounds_of("success", "Hub"), i < 3 ? 0u : 1u);
     w.seconds(2.1);  // the joystick comes back
-    EXPECT_TRUE(w.active("Canvas/Controls/Joystick"));
+    EXPECT_TRUE(w.shows("Canvas/Controls/Joystick"));
   }
   EXPECT_EQ(w.world->find("World/Flowers3"), nullptr);
 }
@@ -343,7 +219,7 @@ TEST(WorldWalkthroughTest, AFoxsRemainsAreEatenThroughTheActionButton) {
       continue;
     }
     w.face(fox->position());
-    w.touch("Canvas/Controls/Bite");
+    w.tap("Canvas/Controls/Bite");
     w.seconds(1.0);
   }
   ASSERT_FALSE(fox) << "the fox was not killed";
@@ -351,12 +227,12 @@ TEST(WorldWalkthroughTest, AFoxsRemainsAreEatenThroughTheActionButton) {
   ASSERT_NE(remains, nullptr);
   EXPECT_EQ(remains->name(), "FoxBody");
   w.walk({remains->position()}, 0.3f);
-  ASSERT_TRUE(w.active("Canvas/Controls/Action"));
+  ASSERT_TRUE(w.shows("Canvas/Controls/Action"));
   w.tap("Canvas/Controls/Action");
-  EXPECT_TRUE(w.active("Cat/MealSparks"));
-  EXPECT_TRUE(w.active("Cat/Purr"));
+  EXPECT_TRUE(w.shows("Cat/MealSparks"));
+  EXPECT_TRUE(w.shows("Cat/Purr"));
   EXPECT_FALSE(remains->active_self());
-  EXPECT_FALSE(w.active("Canvas/Controls/Action"));
+  EXPECT_FALSE(w.shows("Canvas/Controls/Action"));
   EXPECT_EQ(w.cat_state(), "cat_eat");
   w.frames(1);
   EXPECT_EQ(remains->find_child("Meal"), nullptr);  // the zone went with the meal
@@ -366,7 +242,7 @@ TEST(WorldWalkthroughTest, AFoxsRemainsAreEatenThroughTheActionButton) {
 // that comes close.
 TEST(WorldWalkthroughTest, AFoxTurnsOnTheFamilyOnceItHasJoined) {
   Walk w(12, 40);
-  for (const char* who : {"Mate", "Kid1", "Kid2", "Kid3"}) ASSERT_TRUE(w.active(who)) << who;
+  for (const char* who : {"Mate", "Kid1", "Kid2", "Kid3"}) ASSERT_TRUE(w.shows(who)) << who;
   ObjectRef fox(w.world->find("Fox1"));
   auto* hunter = fox->get_component<PlayerFind>();
   w.walk({{0, 0, -10}, {-20, 0, -24}, {-27, 0, -26}});
@@ -401,20 +277,20 @@ TEST(WorldWalkthroughTest, PreyOnTheRocksFleesTheCat) {
 // the door and lights the porch lamp, the back lights the window.
 TEST(WorldWalkthroughTest, TheHouseSwitchesItsDoorAndLightsWhenTheCatArrives) {
   Walk w;
-  EXPECT_TRUE(w.active("World/DoorClosed"));
-  EXPECT_FALSE(w.active("World/PorchLight"));
+  EXPECT_TRUE(w.shows("World/DoorClosed"));
+  EXPECT_FALSE(w.shows("World/PorchLight"));
   w.walk(kToHouseFront);
-  EXPECT_TRUE(w.active("World/DoorOpen"));
-  EXPECT_TRUE(w.active("World/PorchLight"));
-  EXPECT_FALSE(w.active("World/DoorClosed"));
-  EXPECT_FALSE(w.active("World/PorchLamp"));
-  EXPECT_FALSE(w.active("World/WindowLit"));
+  EXPECT_TRUE(w.shows("World/DoorOpen"));
+  EXPECT_TRUE(w.shows("World/PorchLight"));
+  EXPECT_FALSE(w.shows("World/DoorClosed"));
+  EXPECT_FALSE(w.shows("World/PorchLamp"));
+  EXPECT_FALSE(w.shows("World/WindowLit"));
   w.walk({{14, 0, 6}, {21, 0, 6}, {21, 0, 17}, {14, 0, 16.6f}});
-  EXPECT_TRUE(w.active("World/WindowLit"));
-  EXPECT_FALSE(w.active("World/WindowDark"));
+  EXPECT_TRUE(w.shows("World/WindowLit"));
+  EXPECT_FALSE(w.shows("World/WindowDark"));
 
   // The special attack's claws show with their swish a moment after the swipe.
-  w.touch("Canvas/Controls/Special");
+  w.tap("Canvas/Controls/Special");
   w.seconds(1.25);
   EXPECT_EQ(w.sounds_of("swipe", "ClawBite"), 0u);
   w.seconds(0.2);
@@ -423,19 +299,10 @@ TEST(WorldWalkthroughTest, TheHouseSwitchesItsDoorAndLightsWhenTheCatArrives) {
 
 // The menu's settings panel slides in from below the first time it opens.
 TEST(WorldWalkthroughTest, TheMenusSettingsPanelSlidesIn) {
-  TestWorld w(PQ_CONTENT_DIR);
-  ui_of(*w.world).set_screen_size({405, 720});
-  ASSERT_TRUE(w.world->scenes().load_now("MainMenu"));
+  TouchPlay w("MainMenu");
   w.frames(2);
-  GameObject* settings = w.world->find("Canvas/Main/Settings");
-  ASSERT_NE(settings, nullptr);
-  vec2 p = ui_of(*w.world).screen_rect(*settings->get_component<Rect>())->center();
-  w.world->input_poll = [&](Input&) { ui_of(*w.world).pointer_down(1, p); };
-  w.frames(1);
-  w.world->input_poll = [&](Input&) { ui_of(*w.world).pointer_up(1, p); };
-  w.frames(1);
-  w.world->input_poll = nullptr;
-  auto* panel = w.world->find("Canvas/SettingsPanel")->get_component<Rect>();
+  w.tap_if_shown("Canvas/Main/Settings");
+  auto* panel = w.at("Canvas/SettingsPanel").get_component<Rect>();
   ASSERT_TRUE(panel->object().active_in_hierarchy());
   EXPECT_LT(panel->anchored_position.y, -600.0f);  // still below the screen
   w.seconds(0.4);

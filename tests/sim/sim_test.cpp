@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "game/register_types.h"
+#include "platform/runtime/world.h"
 #include "sim/sim_run.h"
 #include "sim/timeline.h"
 
@@ -109,6 +111,33 @@ TEST(SimTest, BadInputsAreReportedNotCrashedOn) {
 }
 
 // Every flag is checked before the run: exit 2 with a message, at once.
+// The simulator writes its dump object by object; the text must be what the
+// whole dump would print, whatever the keys and however many objects.
+TEST(SimTest, TheStreamedDumpIsTheWholeDumpPrinted) {
+  const std::pair<const char*, std::function<void(SimOptions&)>> cases[] = {
+      {"a timeline", [](SimOptions&) {}},
+      {"a bot, whose key comes first", [](SimOptions& o) { o.bot_seed = 3; }},
+      {"no objects left", [](SimOptions& o) {
+         o.after_frame = [](World& w) {
+           for (GameObject* r : w.roots()) w.destroy(r);
+         };
+       }},
+  };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    SimOptions o = walk_options();
+    change(o);
+    SimResult whole = run_sim(o);
+    ASSERT_EQ(whole.exit_code, 0) << whole.error;
+    std::ostringstream streamed;
+    o.dump_to = &streamed;
+    SimResult r = run_sim(o);
+    ASSERT_EQ(r.exit_code, 0) << r.error;
+    EXPECT_TRUE(r.dump.is_null());
+    EXPECT_EQ(streamed.str(), whole.dump.dump(2) + "\n");
+  }
+}
+
 TEST(SimTest, BadFlagsExitTwoWithAMessageBeforeTheRun) {
   std::string sim = std::string(PQ_SIM_BINARY) + " --content " + PQ_FIXTURES_DIR + " --scene Alpha ";
   std::string out = testing::TempDir() + "pq_sim_flag_err.txt";

@@ -1,8 +1,9 @@
 #pragma once
-// The nav mesh of one World's current scene. An asynchronous scene load
-// builds it on the loader thread from the parsed scene, so it is ready when
-// the scene activates; after any other load (or for objects made in code) it
-// is built from the live static colliders the first time an agent needs it.
+// The nav mesh of one World's current scene. Loading a scene with agents
+// builds it from the parsed scene (an asynchronous load on its loader
+// thread), so it is ready when the scene activates and no frame pays for it;
+// otherwise (agents made in code) it is built from the live static colliders
+// the first time an agent needs it.
 
 #include <memory>
 #include <mutex>
@@ -36,13 +37,14 @@ class NavWorld {
 
  private:
   void activated(const std::string& scene);
-  void built_off_thread(const std::string& scene, std::unique_ptr<NavMesh> mesh, std::string error);
+  void built(const std::string& scene, std::unique_ptr<NavMesh> mesh, std::string error);
   void adopt(std::unique_ptr<NavMesh> mesh, const std::string& error);
 
   World& world_;
   std::unique_ptr<NavMesh> mesh_;
+  std::string error_;  // why there is no mesh, until an agent asks for one and it is logged
   bool stale_ = true;
-  // Filled by the loader thread, taken on the main thread at activation.
+  // Filled by the load (maybe on its thread), taken on the main thread at activation.
   std::mutex pending_mutex_;
   std::string pending_scene_;
   std::unique_ptr<NavMesh> pending_;

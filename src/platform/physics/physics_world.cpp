@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -102,6 +103,15 @@ struct PhysicsWorld::Impl {
     vec3 position{0.0f}, scale{1.0f}, velocity{0.0f};
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     CollisionFilter filter;
+    uint64_t pose_stamp = 0;  // changes whenever Bullet's pose of it changes
+    // A trigger's last narrow-phase answers, reused while neither side moved.
+    struct Seen {
+      Record* record;
+      uint64_t seq, pose_stamp;
+      bool touching;
+    };
+    std::vector<Seen> seen;
+    uint64_t seen_at_stamp = 0;
 
     btTransform transform() const {
       return kind == Kind::Controller ? bt(position + offset, quat(1, 0, 0, 0)) : bt(position, rotation);
@@ -122,6 +132,15 @@ struct PhysicsWorld::Impl {
     ObjectRef oa, ob;
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
+  using PairKey = std::pair<uint64_t, uint64_t>;
+  static PairKey pair_key(const Pair& p) { return {key(p.a), key(p.b)}; }
+  static std::vector<PairKey> sorted_keys(const std::vector<Pair>& pairs) {
+    std::vector<PairKey> keys;
+    keys.reserve(pairs.size());
+    for (const Pair& p : pairs) keys.push_back(pair_key(p));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
 
   static Record* record_of(const btCollisionObject* co) {
     return co ? static_cast<Record*>(co->getUserPointer()) : nullptr;
@@ -167,6 +186,9 @@ struct PhysicsWorld::Impl {
   std::unordered_set<uint64_t> dirty_keys;
   std::vector<Pair> trigger_pairs, collision_pairs;
   uint64_t next_seq = 1;
+  uint64_t next_pose_stamp = 1;
+  uint64_t triggers_ran_at = 0;  // next_pose_stamp after the last trigger pass
+  bool records_removed = true;   // since then: a trigger's Seen::record may be gone
 
   // --- records ---------------------------------------------------------------
 
@@ -175,12 +197,13 @@ struct PhysicsWorld::Impl {
   // One pass over the records, however many objects changed.
   void remove_records(const std::unordered_set<uint64_t>& objects) {
     for (uint64_t k : objects) by_object.erase(k);
-    std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
+    size_t gone = std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
       if (!objects.count(key(r->object.handle()))) return false;
       if (r->kind == Kind::Body) std::erase(dynamics.bodies, r->body.get());
       dynamics.removeCollisionObject(r->body.get());
       return true;
     });
+    if (gone) records_removed = true;
   }
 
   static std::unique_ptr<btCollisionShape> primitive(const ShapePart& p) {
@@ -228,6 +251,7 @@ struct PhysicsWorld::Impl {
     co->setUserPointer(&r);
     co->setCollisionFlags(co->getCollisionFlags() | flags);
     co->setWorldTransform(r.transform());
+    r.pose_stamp = next_pose_stamp++;
     if (auto* rigid = btRigidBody::upcast(co)) dynamics.addRigidBody(rigid, group, mask);
     else dynamics.addCollisionObject(co, group, mask);
   }
@@ -351,6 +375,7 @@ struct PhysicsWorld::Impl {
     r.rotation = q;
     btTransform t = r.transform();
     r.body->setWorldTransform(t);
+    r.pose_stamp = next_pose_stamp++;
     if (auto* rigid = btRigidBody::upcast(r.body.get()); rigid && r.kind == Kind::Body) {
       rigid->setInterpolationWorldTransform(t);
       rigid->activate(true);
@@ -365,10 +390,15 @@ struct PhysicsWorld::Impl {
   enum class Event { Enter, Stay, Exit, Collision };
 
   static void send(GameObject& self, GameObject& other, Event e) {
-    std::vector<Handle> comps;
-    for (size_t i = 0; i < self.component_count(); ++i) comps.push_back(self.component(i)->handle());
+    // Handles taken first, as a call may add or remove components; on the
+    // stack for a usual object, as zones send every step.
+    size_t n = self.component_count();
+    Handle few[16];
+    std::vector<Handle> many(n > 16 ? n : 0);
+    Handle* comps = n > 16 ? many.data() : few;
+    for (size_t i = 0; i < n; ++i) comps[i] = self.component(i)->handle();
     ObjectRef other_ref(&other);
-    for (Handle h : comps) {
+    for (Handle h : std::span(comps, n)) {
       auto* c = static_cast<Component*>(component_slots().get(h));
       if (!c || !c->is_active_and_enabled() || !other_ref) continue;
       switch (e) {
@@ -487,6 +517,7 @@ void PhysicsWorld::fixed_step(float dt) {
     const btTransform& t = body->getWorldTransform();
     o->set_position(to_vec(t.getOrigin()));
     o->set_rotation(to_quat(t.getRotation()));
+    if (o->position() != r->position || o->rotation() != r->rotation) r->pose_stamp = m.next_pose_stamp++;
     r->position = o->position();  // as the object reads it back, so sync sees no teleport
     r->rotation = o->rotation();
     rb->velocity = r->velocity = to_vec(body->getLinearVelocity());
@@ -525,50 +556,114 @@ void PhysicsWorld::run_collisions() {
 void PhysicsWorld::run_triggers() {
   Impl& m = *impl_;
   struct Overlaps : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
     const GameObject* self_object = nullptr;
     CollisionFilter filter;
-    std::vector<Impl::Record*> found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ContactResultCallback::needsCollision(proxy)) return false;
       Impl::Record* r = Impl::record_of(proxy);
       return r && r->object.get() != self_object && filter.collides(r->filter);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-      if (cp.getDistance() > 0.0f) return 0;
-      const btCollisionObject* other = w0->getCollisionObject() == self ? w1->getCollisionObject()
-                                                                        : w0->getCollisionObject();
-      if (Impl::Record* r = Impl::record_of(other))
-        if (std::find(found.begin(), found.end(), r) == found.end()) found.push_back(r);
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (cp.getDistance() <= 0.0f) touching = true;
       return 0;
     }
+    bool touching = false;
   };
+  // What contactTest would visit: everything whose box meets the trigger's.
+  struct Near : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    Overlaps* test = nullptr;
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (co != self && test->needsCollision(co->getBroadphaseHandle())) found.push_back(co);
+      return true;
+    }
+  };
+  // What may have come into or left a zone's box since the last pass: moved
+  // or new records, and bodies (Bullet updates their boxes a step late).
+  auto changed = [&](const Impl::Record* r) {
+    return r->kind == Impl::Kind::Body || r->pose_stamp >= m.triggers_ran_at;
+  };
+  std::vector<Impl::Record*> moved;
+  for (auto& r : m.records)
+    if (r->kind != Impl::Kind::Trigger && changed(r.get())) moved.push_back(r.get());
+  // Past a few dozen (a crowd on the move) the tree query is the cheaper way.
+  bool few_moved = moved.size() <= 48;
   std::vector<Impl::Pair> now;
+  std::vector<Impl::PairKey> now_keys;  // sorted, to find a pair at once
+  std::vector<Impl::Record::Seen> seen;
+  std::vector<Impl::Record*> found;
   for (auto& t : m.records) {
     if (t->kind != Impl::Kind::Trigger) continue;
+    found.clear();
     Overlaps cb;
     cb.m_collisionFilterGroup = kQuery;
     cb.m_collisionFilterMask = kQueryMask;
-    cb.self = t->body.get();
     cb.self_object = t->object.get();
     cb.filter = t->filter;
-    m.dynamics.contactTest(t->body.get(), cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
-    for (Impl::Record* o : cb.found) {
+    Near near;
+    near.self = t->body.get();
+    near.test = &cb;
+    btVector3 lo, hi;
+    t->body->getCollisionShape()->getAabb(t->body->getWorldTransform(), lo, hi);
+    // Most zones and most of what they overlap stand still: only a pair where
+    // either side moved is tested again.
+    bool still = t->seen_at_stamp == t->pose_stamp;
+    if (still && !m.records_removed && few_moved) {
+      // The broadphase's answer, from last pass's and the boxes that changed
+      // (the same test of its tree leaves that aabbTest makes).
+      for (const auto& s : t->seen)
+        if (!changed(s.record)) near.found.push_back(s.record->body.get());
+      btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+      for (Impl::Record* r : moved) {
+        auto* proxy = static_cast<btDbvtProxy*>(r->body->getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box) && cb.needsCollision(proxy))
+          near.found.push_back(r->body.get());
+      }
+    } else {
+      m.broadphase.aabbTest(lo, hi, near);
+    }
+    seen.clear();
+    for (btCollisionObject* co : near.found) {
+      Impl::Record* o = Impl::record_of(co);
+      auto old = std::find_if(t->seen.begin(), t->seen.end(), [&](auto& s) { return s.seq == o->seq; });
+      bool touching = false;
+      if (still && old != t->seen.end() && old->pose_stamp == o->pose_stamp) {
+        touching = old->touching;
+      } else {
+        cb.touching = false;
+        m.dynamics.contactPairTest(t->body.get(), co, cb);
+        touching = cb.touching;
+      }
+      if (touching) found.push_back(o);
+      seen.push_back({o, o->seq, o->pose_stamp, touching});
+    }
+    t->seen.swap(seen);
+    t->seen_at_stamp = t->pose_stamp;
+    std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
+    for (Impl::Record* o : found) {
       Impl::Pair p{t->owner, o->owner, t->object, o->object};
-      if (std::find(now.begin(), now.end(), p) == now.end()) now.push_back(p);
+      auto k = Impl::pair_key(p);
+      auto at = std::lower_bound(now_keys.begin(), now_keys.end(), k);
+      if (at != now_keys.end() && *at == k) continue;
+      now_keys.insert(at, k);
+      now.push_back(p);
     }
   }
+  m.triggers_ran_at = m.next_pose_stamp;
+  m.records_removed = false;
   std::vector<Impl::Pair> before;
   before.swap(m.trigger_pairs);
   m.trigger_pairs = now;
+  std::vector<Impl::PairKey> before_keys = Impl::sorted_keys(before);
   // Exits first, so that leaving one zone and entering the next in one step
   // ends with the new zone's calls.
   for (auto& p : before)
-    if (std::find(now.begin(), now.end(), p) == now.end()) Impl::deliver(p, Impl::Event::Exit);
+    if (!std::binary_search(now_keys.begin(), now_keys.end(), Impl::pair_key(p))) Impl::deliver(p, Impl::Event::Exit);
   for (auto& p : now) {
-    bool stayed = std::find(before.begin(), before.end(), p) != before.end();
+    bool stayed = std::binary_search(before_keys.begin(), before_keys.end(), Impl::pair_key(p));
     Impl::deliver(p, stayed ? Impl::Event::Stay : Impl::Event::Enter);
   }
 }

@@ -130,6 +130,7 @@ const MeshModel* GlModels::mesh(const std::string& name) {
       out->node = index;
       out->mesh = f->model->nodes[index].mesh;
       out->skin = f->model->nodes[index].skin;
+      out->rest = model_transforms(*f->model, rest_pose(*f->model))[index];
       vec3 lo(1e30f), hi(-1e30f);
       for (const GlPrimitive& p : f->meshes[out->mesh]) {
         lo = glm::min(lo, p.center - vec3(p.radius));

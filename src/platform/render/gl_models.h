@@ -48,6 +48,7 @@ struct MeshModel {
   int skin = -1;  // -1: placed by the node's transform, else skinned
   vec3 center{0.0f};  // bounds of the node's primitives in the model's frame
   float radius = 0.0f;
+  mat4 rest{1.0f};  // the node in the model's frame at rest (places a still model)
 };
 
 // A vertex of a model on the GPU.

@@ -30,10 +30,12 @@ constexpr int kMaxJoints = 40;
 constexpr int kShadowSize = 1024;
 constexpr float kShadowHalf = 22.0f;    // metres around the view's focus
 constexpr float kShadowDepth = 120.0f;  // metres along the light
+constexpr float kShadowReach = 12.0f;   // metres a caster stands above what it shadows, at most
 
 // Shared by the view and the shadow map. Streamed lists come in world
 // space (u_model is identity); models carry their object's matrix and, when
-// skinned, their joint matrices in the model's frame.
+// skinned, their joint matrices in the model's frame. Fog is worked out per
+// vertex: distance fog varies slowly, and the pixel stage is the cost.
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -47,11 +49,14 @@ uniform mat3 u_normal_model;
 uniform int u_skinned;
 uniform mat4 u_joints[40];
 uniform mat4 u_light_matrix;
+uniform vec3 u_eye;
+uniform float u_fog_far;
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
-out vec4 v_shadow;
+out vec3 v_shadow;
+out float v_fog;
 void main() {
   vec4 local = vec4(a_position, 1.0);
   vec3 normal = a_normal;
@@ -66,7 +71,9 @@ void main() {
   v_normal = u_normal_model * normal;
   v_color = a_color;
   v_uv = a_uv;
-  v_shadow = u_light_matrix * world;
+  v_shadow = (u_light_matrix * world).xyz;  // orthographic: w stays 1
+  float fog = clamp(length(world.xyz - u_eye) / u_fog_far, 0.0, 1.0);
+  v_fog = fog * fog;
   gl_Position = u_view_projection * world;
 }
 )";
@@ -75,7 +82,9 @@ void main() {
 // A light's w is 0 for a direction (pointing where the light goes), 1 for a
 // position; spot lights carry their cone in u_light_spot (direction, cos).
 // Light u_shadow_light is dimmed where the shadow map sees something nearer
-// it: one tap (hard) or a filtered ring of taps (soft).
+// it: one comparing tap, of the nearest texel (hard) or filtered over the
+// four around it (soft).
+// u_unlit: 0 lit, 1 unlit (sprites, grid), 2 unlit and unfogged (the sky).
 const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -83,30 +92,24 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
-in vec4 v_shadow;
+in vec3 v_shadow;
+in float v_fog;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
 uniform int u_shadow_mode;
 uniform int u_shadow_light;
-uniform float u_shadow_texel;
 uniform int u_unlit;
 uniform int u_light_count;
 uniform vec4 u_light[8];
 uniform vec3 u_light_color[8];
 uniform float u_light_range[8];
 uniform vec4 u_light_spot[8];
-uniform vec3 u_eye;
 uniform vec3 u_fog_color;
-uniform float u_fog_far;
 out vec4 frag_color;
 float lit_fraction() {
-  vec3 p = v_shadow.xyz / v_shadow.w;
+  vec3 p = v_shadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  p.z -= 0.0015;
-  if (u_shadow_mode == 1) return texture(u_shadow_map, p);
-  float d = u_shadow_texel * 1.5;
-  return 0.25 * (texture(u_shadow_map, p + vec3(-d, -d, 0.0)) + texture(u_shadow_map, p + vec3(d, -d, 0.0)) +
-                 texture(u_shadow_map, p + vec3(-d, d, 0.0)) + texture(u_shadow_map, p + vec3(d, d, 0.0)));
+  return texture(u_shadow_map, vec3(p.xy, p.z - 0.0015));
 }
 void main() {
   vec4 base = v_color * texture(u_texture, v_uv);
@@ -135,8 +138,7 @@ void main() {
     }
     color *= light;
   }
-  float fog = clamp(length(v_world - u_eye) / u_fog_far, 0.0, 1.0);
-  frag_color = vec4(mix(color, u_fog_color, fog * fog), base.a);
+  frag_color = vec4(u_unlit == 2 ? color : mix(color, u_fog_color, v_fog), base.a);
 }
 )";
 
@@ -145,7 +147,28 @@ precision mediump float;
 void main() {}
 )";
 
-GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GlRenderer::Uniforms locate_uniforms(GLuint program) {
+  auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+  GlRenderer::Uniforms u;
+  u.view_projection = at("u_view_projection");
+  u.model = at("u_model");
+  u.normal_model = at("u_normal_model");
+  u.skinned = at("u_skinned");
+  u.joints = at("u_joints");
+  u.light_matrix = at("u_light_matrix");
+  u.eye = at("u_eye");
+  u.fog_far = at("u_fog_far");
+  u.fog_color = at("u_fog_color");
+  u.unlit = at("u_unlit");
+  u.shadow_light = at("u_shadow_light");
+  u.shadow_mode = at("u_shadow_mode");
+  u.light_count = at("u_light_count");
+  u.light = at("u_light");
+  u.light_color = at("u_light_color");
+  u.light_range = at("u_light_range");
+  u.light_spot = at("u_light_spot");
+  return u;
+}
 
 // Lines every metre over 100 m around the origin, a darker one every 10 m.
 std::vector<GlRenderer::Vertex> make_grid() {
@@ -216,6 +239,13 @@ struct Frustum {
       if (glm::dot(vec3(p), center) + p.w < -radius) return false;
     return true;
   }
+  // Whether a sphere moved from `from` to `to` may touch the volume: no
+  // plane has both ends outside it.
+  bool sees_sweep(vec3 from, vec3 to, float radius) const {
+    for (const vec4& p : planes)
+      if (glm::dot(vec3(p), from) + p.w < -radius && glm::dot(vec3(p), to) + p.w < -radius) return false;
+    return true;
+  }
 };
 
 // The shadow map's view: an orthographic box along the light around a point
@@ -240,16 +270,21 @@ glm::mat3 normal_matrix(const glm::mat4& m) { return glm::transpose(glm::inverse
 
 }  // namespace
 
-struct GlRenderer::SkinnedDraw {
+// One primitive of a model as this frame draws it. Still and skinned models
+// both draw from their own buffers, uploaded once (gl_models.h).
+struct GlRenderer::ModelDraw {
   const GlPrimitive* primitive = nullptr;
   glm::mat4 model{1.0f};
-  std::vector<mat4> joints;
+  glm::mat3 normals{1.0f};
+  int pose = -1;  // into poses_; -1: still
   uint32_t texture = 0;
   vec4 color{1.0f};
-  vec3 center{0.0f};
-  float radius = 0.0f;
+  float order = 0.0f;  // smaller draws first in the view
   bool in_view = true;
   bool in_light = true;
+  bool unlit = false;
+  bool double_sided = false;
+  bool mirrored = false;  // a negative scale turns its winding
 };
 
 GlRenderer::GlRenderer() = default;
@@ -269,6 +304,13 @@ bool GlRenderer::init(Log& log) {
   program_ = build_gl_program(kVertexShader, kFragmentShader, "render", log);
   depth_program_ = build_gl_program(kVertexShader, kDepthFragmentShader, "render shadow", log);
   if (!program_ || !depth_program_) return false;
+  view_uniforms_ = locate_uniforms(program_);
+  depth_uniforms_ = locate_uniforms(depth_program_);
+  // Texture unit 0 the picture, 1 the shadow map.
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+  glUniform1i(glGetUniformLocation(program_, "u_shadow_map"), 1);
+  glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -326,42 +368,61 @@ void GlRenderer::draw_stream(uint32_t mode, int first, int count) {
   if (mode == GL_TRIANGLES) stats_.triangles += count / 3;
 }
 
-void GlRenderer::draw_models(uint32_t program, bool shadow_pass) {
-  GLint model = uniform(program, "u_model");
-  GLint normal_model = uniform(program, "u_normal_model");
-  GLint skinned = uniform(program, "u_skinned");
-  GLint joints = uniform(program, "u_joints");
-  // Streamed lists first: world space, one draw per texture.
-  glm::mat4 identity(1.0f);
-  glm::mat3 identity3(1.0f);
-  glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
-  glUniformMatrix3fv(normal_model, 1, GL_FALSE, glm::value_ptr(identity3));
-  glUniform1i(skinned, 0);
-  glBindVertexArray(vao_);
-  for (const Batch& b : batches_) {
-    if (!shadow_pass) glBindTexture(GL_TEXTURE_2D, b.texture);
-    draw_stream(GL_TRIANGLES, b.first, b.count);
-  }
-  glUniform1i(skinned, 1);
-  for (const SkinnedDraw& d : skinned_) {
-    if (!(shadow_pass ? d.in_light : d.in_view)) continue;
-    glBindVertexArray(d.primitive->vao);
-    glVertexAttrib4fv(2, glm::value_ptr(d.color));
-    if (!shadow_pass) glBindTexture(GL_TEXTURE_2D, d.texture);
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
-    glm::mat3 n = normal_matrix(d.model);
-    glUniformMatrix3fv(normal_model, 1, GL_FALSE, glm::value_ptr(n));
-    glUniformMatrix4fv(joints, static_cast<GLsizei>(std::min<size_t>(d.joints.size(), kMaxJoints)), GL_FALSE,
-                       glm::value_ptr(d.joints[0]));
+void GlRenderer::draw_models(const Uniforms& u, bool shadow_pass) {
+  // Front faces wind clockwise on screen in the view (its Z flip mirrors)
+  // and counter-clockwise in the light's view. The shadow map keeps the
+  // back faces: a closed caster still shadows, the ground sheet stays out,
+  // and lit faces do not shadow themselves.
+  GLenum front = shadow_pass ? GL_CCW : GL_CW;
+  GLenum flipped = shadow_pass ? GL_CW : GL_CCW;
+  glEnable(GL_CULL_FACE);
+  glCullFace(shadow_pass ? GL_FRONT : GL_BACK);
+  glFrontFace(front);
+  glUniform1i(u.skinned, 0);
+  bool was_skinned = false, was_unlit = false, was_mirrored = false, was_culled = true;
+  int pose = -1;
+  GLuint vao = 0, texture = 0;
+  for (const ModelDraw& d : draws_) {
+    if (shadow_pass ? !d.in_light || d.unlit : !d.in_view) continue;
+    bool is_skinned = d.pose >= 0;
+    if (is_skinned != was_skinned) glUniform1i(u.skinned, is_skinned ? 1 : 0);
+    was_skinned = is_skinned;
+    if (!shadow_pass && d.unlit != was_unlit) glUniform1i(u.unlit, d.unlit ? 2 : 0);
+    was_unlit = !shadow_pass && d.unlit;
+    if (d.mirrored != was_mirrored) glFrontFace(d.mirrored ? flipped : front);
+    was_mirrored = d.mirrored;
+    if (d.double_sided == was_culled) (d.double_sided ? glDisable : glEnable)(GL_CULL_FACE);
+    was_culled = !d.double_sided;
+    if (d.primitive->vao != vao) glBindVertexArray(vao = d.primitive->vao);
+    if (!shadow_pass) {
+      glVertexAttrib4fv(2, glm::value_ptr(d.color));
+      if (d.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = d.texture);
+      glUniformMatrix3fv(u.normal_model, 1, GL_FALSE, glm::value_ptr(d.normals));
+    }
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+    if (is_skinned && d.pose != pose) {
+      const std::vector<mat4>& j = poses_[d.pose];
+      glUniformMatrix4fv(u.joints, static_cast<GLsizei>(std::min<size_t>(j.size(), kMaxJoints)), GL_FALSE,
+                         glm::value_ptr(j[0]));
+      pose = d.pose;
+    }
     glDrawElements(GL_TRIANGLES, d.primitive->count, GL_UNSIGNED_INT, nullptr);
     ++stats_.draw_calls;
     stats_.triangles += d.primitive->count / 3;
   }
-  // Later streamed lists (grid, debug shapes, sprites) are in world space too.
-  glUniform1i(skinned, 0);
-  glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
-  glUniformMatrix3fv(normal_model, 1, GL_FALSE, glm::value_ptr(identity3));
-  glBindVertexArray(0);
+  // The streamed lists after are in world space, of either winding.
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
+  glUniform1i(u.skinned, 0);
+  if (!shadow_pass) glUniform1i(u.unlit, 0);
+  glm::mat4 identity(1.0f);
+  glm::mat3 identity3(1.0f);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(u.normal_model, 1, GL_FALSE, glm::value_ptr(identity3));
+  glBindVertexArray(vao_);
+  if (!shadow_pass) glBindTexture(GL_TEXTURE_2D, white_);
+  draw_stream(GL_TRIANGLES, 0, plain_count_);
 }
 
 void GlRenderer::draw(World& world, int width, int height) {
@@ -409,11 +470,17 @@ void GlRenderer::draw(World& world, int width, int height) {
     light_matrix = light_view_projection(glm::normalize(vec3(where[shadow_light])),
                                          v.eye + v.forward * (kShadowHalf * 0.6f));
   Frustum light_box(light_matrix);
-  auto wanted = [&](vec3 c, float r) { return frustum.sees(c, r) || (shadow_light >= 0 && light_box.sees(c, r)); };
+  // A caster matters where its shadow may fall in the view: its bounds swept
+  // along the light as far as a shadow reaches over the ground.
+  vec3 light_dir = shadow_light >= 0 ? glm::normalize(vec3(where[shadow_light])) : vec3(0.0f, -1.0f, 0.0f);
+  float reach = kShadowReach / std::max(std::abs(light_dir.y), 0.25f);
+  auto casts_into_view = [&](vec3 c, float r) {
+    return shadow_light >= 0 && light_box.sees(c, r) && frustum.sees_sweep(c, c + light_dir * (reach + r), r);
+  };
 
   // What to draw: models where the assets have them, stand-ins for the rest.
-  skinned_.clear();
-  std::map<uint32_t, std::vector<Vertex>> by_texture;
+  draws_.clear();
+  size_t poses = 0;
   AnimationLibrary& animations = animation_library(world);
   std::vector<MeshRenderer*> modelled;
   for (MeshRenderer* r : world.find_objects_of_type<MeshRenderer>()) {
@@ -422,68 +489,64 @@ void GlRenderer::draw(World& world, int width, int height) {
     if (!m) continue;
     modelled.push_back(r);
     GameObject& o = r->object();
-    glm::mat4 object_matrix = o.world_matrix();
+    const Model& model = *m->file->model;
+    bool skinned = m->skin >= 0;
+    // Skinned vertices are in the model's frame, a still node is placed by its own transform.
+    glm::mat4 placed = skinned ? o.world_matrix() : o.world_matrix() * m->rest;
     Material* material = r->shared_material();
     vec4 tint = material ? material->color : vec4(1.0f);
     uint32_t texture = material && material->main_texture ? models_->texture(material->main_texture.name) : 0;
-    const Model& model = *m->file->model;
-    float scale = largest_scale(object_matrix);
-    vec3 center = transform_point(object_matrix, m->center);
+    vec3 center = transform_point(placed, m->center);
     // A pose may reach past the rest bounds.
-    float radius = m->radius * scale * (m->skin >= 0 ? 1.5f : 1.0f);
-    if (!wanted(center, radius)) continue;
-    const std::vector<GlPrimitive>& primitives = m->file->meshes[m->mesh];
-    const ModelMesh& cpu = model.meshes[m->mesh];
-    auto texture_of = [&](int material_index) -> uint32_t {
-      if (texture) return texture;
-      if (material_index >= 0 && static_cast<size_t>(material_index) < model.materials.size()) {
-        int image = model.materials[material_index].image;
-        if (image >= 0 && static_cast<size_t>(image) < m->file->images.size() && m->file->images[image])
-          return m->file->images[image];
-      }
-      return white_;
-    };
-    auto base_of = [&](int material_index) {
-      return material_index >= 0 && static_cast<size_t>(material_index) < model.materials.size()
-                 ? model.materials[material_index].base_color
-                 : vec4(1.0f);
-    };
-    if (m->skin >= 0) {
-      Pose pose = animated_pose(model, o.get_component<ClipPlayer>(), o.get_component<Animator>(), animations);
-      std::vector<mat4> joints = joint_matrices(model, m->skin, model_transforms(model, pose));
+    float radius = m->radius * largest_scale(placed) * (skinned ? 1.5f : 1.0f);
+    bool in_view = frustum.sees(center, radius);
+    bool in_light = casts_into_view(center, radius);
+    if (!in_view && !in_light) continue;
+    int pose = -1;
+    if (skinned) {
+      Pose p = animated_pose(model, o.get_component<ClipPlayer>(), o.get_component<Animator>(), animations);
+      if (poses_.size() <= poses) poses_.emplace_back();
+      poses_[poses] = joint_matrices(model, m->skin, model_transforms(model, p));
+      const std::vector<mat4>& joints = poses_[poses];
       if (joints.empty() || joints.size() > static_cast<size_t>(kMaxJoints)) {
         world.log().once("render.joints:" + r->mesh.name,
                          "render: mesh \"" + r->mesh.name + "\" has " + std::to_string(joints.size()) +
                              " joints; at most " + std::to_string(kMaxJoints) + " are drawn");
         if (joints.empty()) continue;
       }
-      for (const GlPrimitive& p : primitives) {
-        SkinnedDraw d;
-        d.primitive = &p;
-        d.model = object_matrix;
-        d.joints = joints;
-        d.texture = texture_of(p.material);
-        d.color = tint * base_of(p.material);
-        d.center = center;
-        d.radius = radius;
-        d.in_view = frustum.sees(center, radius);
-        d.in_light = shadow_light >= 0 && light_box.sees(center, radius);
-        skinned_.push_back(std::move(d));
-      }
-      continue;
+      pose = static_cast<int>(poses++);
     }
-    // Still models: into the streamed lists, in world space.
-    glm::mat4 placed = object_matrix * model_transforms(model, rest_pose(model))[m->node];
+    // Near to far, so the depth test spares the pixels behind; what the eye
+    // stands inside (the ground) after, the unlit background last.
+    float distance = glm::length(center - v.eye);
+    float order = distance < radius ? 1e6f + distance : distance;
     glm::mat3 normals = normal_matrix(placed);
-    for (size_t i = 0; i < cpu.primitives.size() && i < primitives.size(); ++i) {
-      const ModelPrimitive& p = cpu.primitives[i];
-      std::vector<Vertex>& out = by_texture[texture_of(p.material)];
-      vec4 c = tint * base_of(p.material);
-      for (uint32_t index : p.indices)
-        out.push_back({transform_point(placed, p.positions[index]), normals * p.normals[index], c,
-                       p.uvs.empty() ? vec2(0.0f) : p.uvs[index]});
+    bool mirrored = glm::determinant(glm::mat3(placed)) < 0.0f;
+    for (const GlPrimitive& p : m->file->meshes[m->mesh]) {
+      const ModelMaterial* mat = p.material >= 0 && static_cast<size_t>(p.material) < model.materials.size()
+                                     ? &model.materials[p.material]
+                                     : nullptr;
+      ModelDraw d;
+      d.primitive = &p;
+      d.model = placed;
+      d.normals = normals;
+      d.pose = pose;
+      d.texture = texture ? texture : white_;
+      if (!texture && mat && mat->image >= 0 && static_cast<size_t>(mat->image) < m->file->images.size() &&
+          m->file->images[mat->image])
+        d.texture = m->file->images[mat->image];
+      d.color = tint * (mat ? mat->base_color : vec4(1.0f));
+      d.unlit = mat && mat->unlit;
+      d.double_sided = mat && mat->double_sided;
+      d.order = d.unlit ? 2e6f + distance : order;
+      d.in_view = in_view;
+      d.in_light = in_light;
+      d.mirrored = mirrored;
+      draws_.push_back(d);
     }
   }
+  std::stable_sort(draws_.begin(), draws_.end(),
+                   [](const ModelDraw& a, const ModelDraw& b) { return a.order < b.order; });
   SceneMeshOptions options;
   options.debug = debug_view_;
   options.drawn_elsewhere = [&](const MeshRenderer& r) {
@@ -493,20 +556,15 @@ void GlRenderer::draw(World& world, int width, int height) {
     if (more_sprites_) more_sprites_(world, out);
   };
   build_scene_mesh(world, mesh_, options);
-  std::vector<Vertex>& plain = by_texture[white_];
-  for (const SceneVertex& s : mesh_.opaque) plain.push_back({s.position, s.normal, s.color, {}});
 
+  // The streamed lists: stand-ins first (in both passes, after the models).
   stream_.clear();
-  batches_.clear();
-  for (auto& [texture, list] : by_texture) {
-    if (list.empty()) continue;
-    batches_.push_back({texture, static_cast<int>(stream_.size()), static_cast<int>(list.size())});
-    stream_.insert(stream_.end(), list.begin(), list.end());
-  }
+  for (const SceneVertex& s : mesh_.opaque) stream_.push_back({s.position, s.normal, s.color, {}});
+  plain_count_ = static_cast<int>(stream_.size());
   // After the opaque lists: the grid (debug view, or a scene with nothing
   // else to show), then see-through debug shapes.
   int grid_first = static_cast<int>(stream_.size());
-  bool grid = debug_view_ || (batches_.empty() && skinned_.empty());
+  bool grid = debug_view_ || (draws_.empty() && plain_count_ == 0);
   if (grid) stream_.insert(stream_.end(), grid_.begin(), grid_.end());
   int debug_first = static_cast<int>(stream_.size());
   for (const SceneVertex& s : mesh_.debug) stream_.push_back({s.position, s.normal, s.color, {}});
@@ -534,7 +592,7 @@ void GlRenderer::draw(World& world, int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(Vertex)), stream_.data(),
                GL_STREAM_DRAW);
 
-  glDisable(GL_CULL_FACE);  // the Z flip of the view mirrors winding; models are closed anyway
+  glDisable(GL_CULL_FACE);  // draw_models culls its own
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -548,8 +606,8 @@ void GlRenderer::draw(World& world, int width, int height) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depth_program_);
-    glUniformMatrix4fv(uniform(depth_program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(light_matrix));
-    draw_models(depth_program_, true);
+    glUniformMatrix4fv(depth_uniforms_.view_projection, 1, GL_FALSE, glm::value_ptr(light_matrix));
+    draw_models(depth_uniforms_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -558,52 +616,52 @@ void GlRenderer::draw(World& world, int width, int height) {
   glClearColor(v.clear.r, v.clear.g, v.clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glUseProgram(program_);
-  glUniformMatrix4fv(uniform(program_, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(v.view_projection));
-  glUniform3fv(uniform(program_, "u_eye"), 1, glm::value_ptr(v.eye));
-  glUniform3f(uniform(program_, "u_fog_color"), v.clear.r, v.clear.g, v.clear.b);
-  glUniform1f(uniform(program_, "u_fog_far"), std::min(v.far_clip, 120.0f));
-  glUniform1i(uniform(program_, "u_light_count"), count);
-  glUniform4fv(uniform(program_, "u_light"), count, glm::value_ptr(where[0]));
-  glUniform3fv(uniform(program_, "u_light_color"), count, glm::value_ptr(color[0]));
-  glUniform1fv(uniform(program_, "u_light_range"), count, range);
-  glUniform4fv(uniform(program_, "u_light_spot"), count, glm::value_ptr(spot[0]));
-  // Texture unit 0 the picture, 1 the shadow map.
-  glUniform1i(uniform(program_, "u_texture"), 0);
-  glUniform1i(uniform(program_, "u_shadow_map"), 1);
-  glUniform1i(uniform(program_, "u_shadow_light"), shadow_light);
-  glUniform1i(uniform(program_, "u_shadow_mode"), shadow_light < 0              ? 0
-                                                   : shadow_mode == ShadowMode::Hard ? 1
-                                                                                     : 2);
-  glUniform1f(uniform(program_, "u_shadow_texel"), 1.0f / kShadowSize);
+  const Uniforms& u = view_uniforms_;
+  glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(v.view_projection));
+  glUniform3fv(u.eye, 1, glm::value_ptr(v.eye));
+  glUniform3f(u.fog_color, v.clear.r, v.clear.g, v.clear.b);
+  glUniform1f(u.fog_far, std::min(v.far_clip, 120.0f));
+  glUniform1i(u.light_count, count);
+  glUniform4fv(u.light, count, glm::value_ptr(where[0]));
+  glUniform3fv(u.light_color, count, glm::value_ptr(color[0]));
+  glUniform1fv(u.light_range, count, range);
+  glUniform4fv(u.light_spot, count, glm::value_ptr(spot[0]));
+  glUniform1i(u.shadow_light, shadow_light);
+  glUniform1i(u.shadow_mode, shadow_light < 0                    ? 0
+                             : shadow_mode == ShadowMode::Hard ? 1
+                                                               : 2);
   // Shadow-map coordinates: clip space to 0..1.
   glm::mat4 to_texture = glm::translate(glm::mat4(1.0f), vec3(0.5f)) * glm::scale(glm::mat4(1.0f), vec3(0.5f));
   glm::mat4 shadow_matrix = to_texture * light_matrix;
-  glUniformMatrix4fv(uniform(program_, "u_light_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+  glUniformMatrix4fv(u.light_matrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
   GLint filter = shadow_mode == ShadowMode::Hard ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  if (filter != shadow_filter_) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    shadow_filter_ = filter;
+  }
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(uniform(program_, "u_unlit"), 0);
-  draw_models(program_, false);
+  glUniform1i(u.unlit, 0);
+  draw_models(u, false);
 
   glBindVertexArray(vao_);
   glBindTexture(GL_TEXTURE_2D, white_);
   if (grid) {
-    glUniform1i(uniform(program_, "u_unlit"), 1);
+    glUniform1i(u.unlit, 1);
     draw_stream(GL_LINES, grid_first, static_cast<int>(grid_.size()));
-    glUniform1i(uniform(program_, "u_unlit"), 0);
+    glUniform1i(u.unlit, 0);
   }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   draw_stream(GL_TRIANGLES, debug_first, static_cast<int>(mesh_.debug.size()));
-  glUniform1i(uniform(program_, "u_unlit"), 1);
+  glUniform1i(u.unlit, 1);
   draw_stream(GL_TRIANGLES, sprite_first[0], sprite_count[0]);
   glBindTexture(GL_TEXTURE_2D, dot_);
   draw_stream(GL_TRIANGLES, sprite_first[1], sprite_count[1]);
-  glUniform1i(uniform(program_, "u_unlit"), 0);
+  glUniform1i(u.unlit, 0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

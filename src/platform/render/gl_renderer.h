@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -62,32 +61,37 @@ class GlRenderer {
     vec4 color;
     vec2 uv;
   };
-  struct Batch {
-    uint32_t texture = 0;
-    int first = 0;
-    int count = 0;
+  struct ModelDraw;
+  // A program's uniform locations, looked up once.
+  struct Uniforms {
+    int32_t view_projection = -1, model = -1, normal_model = -1, skinned = -1, joints = -1, light_matrix = -1;
+    int32_t eye = -1, fog_far = -1, fog_color = -1, unlit = -1, shadow_light = -1, shadow_mode = -1;
+    int32_t light_count = -1, light = -1, light_color = -1, light_range = -1, light_spot = -1;
   };
-  struct SkinnedDraw;
 
  private:
   void draw_stream(uint32_t mode, int first, int count);
-  void draw_models(uint32_t program, bool shadow_pass);
+  void draw_models(const Uniforms& u, bool shadow_pass);
 
   uint32_t program_ = 0;
   uint32_t depth_program_ = 0;
+  Uniforms view_uniforms_;
+  Uniforms depth_uniforms_;
   uint32_t vao_ = 0;
   uint32_t vbo_ = 0;
   uint32_t white_ = 0;
   uint32_t dot_ = 0;
   uint32_t shadow_map_ = 0;
   uint32_t shadow_fbo_ = 0;
+  int32_t shadow_filter_ = 0;  // the shadow map's filter as last set each frame
   std::unique_ptr<GlModels> models_;
   SceneMesh mesh_;
   SpriteSource more_sprites_;
   std::vector<Vertex> grid_;
   std::vector<Vertex> stream_;
-  std::vector<Batch> batches_;
-  std::vector<SkinnedDraw> skinned_;
+  int plain_count_ = 0;  // stand-ins at the stream's start
+  std::vector<ModelDraw> draws_;
+  std::vector<std::vector<glm::mat4>> poses_;  // joint matrices of this frame's skinned draws
   RenderStats stats_;
   bool debug_view_ = false;
 };

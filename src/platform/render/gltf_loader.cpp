@@ -195,6 +195,8 @@ std::shared_ptr<const Model> load_glb(const std::string& path, std::string& erro
                             pbr.baseColorFactor[3]);
     int texture = pbr.baseColorTexture.index;
     if (texture >= 0 && static_cast<size_t>(texture) < m.textures.size()) out.image = m.textures[texture].source;
+    out.unlit = mat.extensions.count("KHR_materials_unlit") > 0;
+    out.double_sided = mat.doubleSided;
     model->materials.push_back(std::move(out));
   }
   // tinygltf decodes every image to 8-bit RGBA unless asked to keep its channels.

@@ -66,6 +66,8 @@ struct ModelMaterial {
   std::string name;
   vec4 base_color{1.0f};
   int image = -1;  // base colour texture
+  bool unlit = false;  // its own colour: no light, no fog, casts no shadow (the sky)
+  bool double_sided = false;  // else its back faces are culled
 };
 
 struct ModelImage {

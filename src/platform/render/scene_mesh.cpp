@@ -107,16 +107,19 @@ bool mesh_hidden(const GameObject& o) {
 }
 
 void particles(const ParticleEffect& effect, std::vector<SceneSprite>& out) {
-  // A ring of sparks rising round the object, shrinking and fading as they go.
+  // A ring of sparks rising round the object, shrinking and fading as they
+  // go; the object's scale sizes the whole ring.
   vec3 origin = effect.object().position();
+  float scale = std::abs(world_scale(effect.object()).x);
   constexpr int kSparks = 16;
   for (int i = 0; i < kSparks; ++i) {
     float phase = std::fmod(effect.time * 0.8f + static_cast<float>(i) / kSparks, 1.0f);
     float angle = glm::two_pi<float>() * static_cast<float>(i) * 5.0f / kSparks + effect.time;
-    float radius = 0.35f + 0.3f * phase;
+    float radius = (0.35f + 0.3f * phase) * scale;
     SceneSprite spark;
-    spark.center = origin + vec3(std::cos(angle) * radius, 0.1f + phase * 1.6f, std::sin(angle) * radius);
-    spark.size = vec2(0.22f * (1.0f - phase) + 0.06f);
+    spark.center =
+        origin + vec3(std::cos(angle) * radius, (0.1f + phase * 1.6f) * scale, std::sin(angle) * radius);
+    spark.size = vec2(0.22f * (1.0f - phase) + 0.06f) * scale;
     spark.color = vec4(vec3(kParticleColor), 1.0f - phase * phase);
     spark.round = true;
     out.push_back(spark);

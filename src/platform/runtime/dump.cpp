@@ -29,7 +29,7 @@ class PathWriter : public WriteContext {
   }
 };
 
-void dump_tree(const GameObject& o, const PathWriter& w, Json& out) {
+void dump_tree(const GameObject& o, const PathWriter& w, const std::function<void(const Json&)>& out) {
   Json entry = Json::object();
   entry["path"] = o.path();
   entry["active_self"] = o.active_self();
@@ -48,7 +48,8 @@ void dump_tree(const GameObject& o, const PathWriter& w, Json& out) {
     comps.push_back(std::move(cj));
   }
   entry["components"] = std::move(comps);
-  out.push_back(std::move(entry));
+  out(entry);
+  entry = Json();  // freed before the children are made
   for (auto* k : o.children()) dump_tree(*k, w, out);
 }
 
@@ -56,16 +57,22 @@ void dump_tree(const GameObject& o, const PathWriter& w, Json& out) {
 
 Json dump_object(const GameObject& object) {
   PathWriter w;
-  Json out = Json::array();
-  dump_tree(object, w, out);
-  return out.front();
+  Json out;
+  dump_tree(object, w, [&](const Json& entry) {
+    if (out.is_null()) out = entry;
+  });
+  return out;
+}
+
+void each_object_dump(const World& world, const std::function<void(const Json&)>& entry) {
+  PathWriter w;
+  for (auto* r : world.roots())
+    if (!r->destroy_pending()) dump_tree(*r, w, entry);
 }
 
 Json dump_objects(const World& world) {
-  PathWriter w;
   Json out = Json::array();
-  for (auto* r : world.roots())
-    if (!r->destroy_pending()) dump_tree(*r, w, out);
+  each_object_dump(world, [&](const Json& entry) { out.push_back(entry); });
   return out;
 }
 

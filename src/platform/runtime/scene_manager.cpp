@@ -24,6 +24,7 @@ bool SceneManager::load_now(const std::string& name) {
     world_.log().line("scene load: " + error);
     return false;
   }
+  for (auto& hook : on_parsed) hook(desc);
   activate(desc);
   return true;
 }
@@ -44,7 +45,7 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
     return load;
   }
   const Content& content = world_.content();
-  auto hooks = on_parsed_off_thread;
+  auto hooks = on_parsed;
   AsyncLoad* raw = load.get();
   bool live = !deterministic_;
   load->work_ = std::async(std::launch::async, [raw, &content, name, hooks, live]() {

@@ -55,9 +55,10 @@ class SceneManager {
   // and activates at the end of the next frame, whatever the thread timing.
   void set_deterministic(bool on) { deterministic_ = on; }
 
-  // Work that must happen between reading and activating (navigation build);
-  // runs on the worker thread with the parsed scene.
-  std::vector<std::function<void(const SceneDesc&)>> on_parsed_off_thread;
+  // Work that must happen between reading and activating (navigation build),
+  // with the parsed scene: on the worker thread for load_async, on the main
+  // thread for load_now, so both loads leave the scene equally ready.
+  std::vector<std::function<void(const SceneDesc&)>> on_parsed;
   // Runs on the main thread right after a scene's objects were made.
   std::vector<std::function<void(World&, const std::string&)>> on_activated;
 

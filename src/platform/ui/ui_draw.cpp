@@ -58,8 +58,10 @@ class Builder {
     auto* image = o.get_component<Image>();
     bool has_image = image && image->enabled();
     if (has_image) {
+      // Sprites have no pictures yet: a white image shows its sprite's stand-in
+      // colour, a tinted one its own colour (the tint is the look authored).
       vec4 c = image->color;
-      if (image->sprite) c *= color_of_name(image->sprite.name);
+      if (image->sprite && vec3(c) == vec3(1.0f)) c = vec4(vec3(color_of_name(image->sprite.name)), c.a);
       ScreenRect r = f.rect;
       r.max.x = r.min.x + r.size().x * image->fill_amount();
       rect(r, faded(c, f.alpha));

@@ -52,8 +52,7 @@ TEST(ContentFlowTest, ShopAndLevelListButtonsReachTheirScenes) {
   g.frames(2);
   g.press("Canvas/Main/Cats");
   EXPECT_EQ(g.scene(), "Inapp");
-  g.press("Canvas/Next");  // the buttons follow the cat on show from the first browse
-  g.press("Canvas/Prev");
+  g.press("Canvas/Next");  // the shop opens on cat 0, as the model wears it
   g.press("Canvas/Unlock");  // cat 1 costs 2000
   EXPECT_EQ(g.store.get_int(keys::TotalMoney), 500);
   g.press("Canvas/Choose");

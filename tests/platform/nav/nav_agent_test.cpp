@@ -99,8 +99,9 @@ TEST_F(NavAgentTest, NothingToWalkOnIsLoggedOnceAndStandsStill) {
   EXPECT_TRUE(w.log.contains("no static colliders to walk on"));
 }
 
-// An asynchronous load builds the mesh on the loader thread; other loads
-// build it when an agent first needs it. Either way the guard gets there.
+// An asynchronous load builds the mesh on the loader thread, an immediate
+// one on the main thread; either way it is ready before the first frame and
+// the guard gets there.
 TEST_F(NavAgentTest, SceneLoadsBuildTheMesh) {
   for (bool async : {true, false}) {
     SCOPED_TRACE(async ? "async" : "immediate");
@@ -113,13 +114,28 @@ TEST_F(NavAgentTest, SceneLoadsBuildTheMesh) {
       EXPECT_TRUE(NavWorld::of(world()).ready());
     } else {
       ASSERT_TRUE(world().scenes().load_now("NavYard"));
-      EXPECT_FALSE(NavWorld::of(world()).ready());
+      EXPECT_TRUE(NavWorld::of(world()).ready());
     }
     GameObject* guard = world().find("Guard");
     ASSERT_NE(guard, nullptr);
     w.seconds(8.0);
     EXPECT_LT(flat_distance(guard->position(), {0, 0, 5}), 0.05f);
   }
+}
+
+// A scene without agents (a menu, a physics yard) is not built for, and
+// says nothing about walking; an agent made there later still gets a mesh.
+TEST_F(NavAgentTest, SceneWithoutAgentsBuildsOnFirstNeed) {
+  world().scenes().set_deterministic(true);
+  ASSERT_TRUE(world().scenes().load_now("FallingBall"));
+  EXPECT_FALSE(NavWorld::of(world()).ready());
+  w.seconds(0.5);
+  EXPECT_FALSE(w.log.contains("nav mesh"));
+  NavAgent* a = agent({0, 0, 0});
+  a->set_destination({5, 0, 0});
+  w.seconds(3.0);
+  EXPECT_TRUE(NavWorld::of(world()).ready());
+  EXPECT_LT(flat_distance(a->object().position(), {5, 0, 0}), 0.05f);
 }
 
 }  // namespace

@@ -141,6 +141,52 @@ TEST_F(TriggersTest, AZoneReportsOnlyLayersItsMaskHolds) {
   EXPECT_EQ(events_of("Zone"), (std::vector<std::string>{"Zone:enter:Mate"}));
 }
 
+// A zone remembers what it overlapped while nothing moved: whichever side
+// moves, even within the zone's bounding box, the pair is looked at again.
+TEST_F(TriggersTest, WhicheverSideMovesThePairIsTestedAgain) {
+  const std::pair<const char*, std::function<void(TriggersTest&)>> cases[] = {
+      {"visitor moved within the zone's box", [](TriggersTest& t) {
+         GameObject* round = t.world().create_object("Zone");
+         auto* c = round->add_component<SphereCollider>();
+         c->radius = 1.0f;
+         c->is_trigger = true;
+         round->add_component<Witness>();
+         GameObject* v = t.box("Visitor", {0.85f, 0, 0.85f}, {0.2f, 0.2f, 0.2f});  // in the box, off the ball
+         t.steps(3);
+         EXPECT_TRUE(g_events.empty());
+         v->set_position({0.6f, 0, 0.6f});
+         t.steps(1);
+         v->set_position({0.85f, 0, 0.85f});
+         t.steps(1);
+       }},
+      {"visitor made in a standing zone", [](TriggersTest& t) {
+         t.zone();
+         t.steps(3);
+         GameObject* v = t.box("Visitor", {0.5f, 0, 0}, {1, 1, 1});
+         t.steps(1);
+         v->set_position({4, 0, 0});
+         t.steps(1);
+       }},
+      {"zone moved onto a standing visitor", [](TriggersTest& t) {
+         GameObject* z = t.zone();
+         t.box("Visitor", {4, 0, 0}, {1, 1, 1});
+         t.steps(3);
+         EXPECT_TRUE(g_events.empty());
+         z->set_position({4, 0, 0});
+         t.steps(1);
+         z->set_position({0, 0, 0});
+         t.steps(1);
+       }},
+  };
+  for (const auto& [name, scene] : cases) {
+    SCOPED_TRACE(name);
+    g_events.clear();
+    w.world = std::make_unique<World>(w.content, w.store, w.log, 7);
+    scene(*this);
+    EXPECT_EQ(events_of("Zone"), (std::vector<std::string>{"Zone:enter:Visitor", "Zone:exit:Visitor"}));
+  }
+}
+
 TEST_F(TriggersTest, BodyLandingReportsOneCollision) {
   ground();
   GameObject* ball = world().create_object("Ball");

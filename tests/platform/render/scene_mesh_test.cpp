@@ -213,6 +213,16 @@ TEST(SceneMeshTest, PlayingParticleEffectsSparkRoundTheirObject) {
     EXPECT_LT(glm::length(vec2(s.center.x, s.center.z - 5)), 1.0f);
     EXPECT_GE(s.center.y, 0.0f);
   }
+  // A scaled effect spreads its ring and its sparks by that scale.
+  o->set_local_scale(vec3(2.0f));
+  SceneMesh big;
+  build_scene_mesh(*w.world, big);
+  ASSERT_EQ(big.sprites.size(), mesh.sprites.size());
+  for (size_t i = 0; i < big.sprites.size(); ++i) {
+    EXPECT_NEAR(glm::length(big.sprites[i].center - vec3(0, 0, 5)),
+                2.0f * glm::length(mesh.sprites[i].center - vec3(0, 0, 5)), 1e-4f);
+    EXPECT_FLOAT_EQ(big.sprites[i].size.x, 2.0f * mesh.sprites[i].size.x);
+  }
   fx->stop();
   build_scene_mesh(*w.world, mesh);
   EXPECT_TRUE(mesh.sprites.empty());

@@ -62,6 +62,7 @@ inline Model two_bone_strip() {
   rise.values = {{0, 1, 0, 0}, {0, 1, 0, 0}};
   m.animations.push_back({"rise", 1.0f, {rise}});
   m.materials.push_back({"StripPaint", {0.9f, 0.2f, 0.1f, 1.0f}, -1});
+  m.materials.back().double_sided = true;  // a flat sheet, seen from either side
   return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/scene_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -53,6 +54,16 @@ TEST_F(UiDrawTest, ImagesFillFromTheLeftAndLabelsTakeTheirParentsRectangle) {
   EXPECT_EQ(shapes[1].min, vec2(1080, 700));
   EXPECT_EQ(shapes[1].max, vec2(1480, 740));
   EXPECT_FLOAT_EQ(shapes[1].size, 40.0f);
+}
+
+// A sprite has no picture: a tinted image shows its tint as authored (the
+// HUD's bars), only a white one stands in with its sprite's colour.
+TEST_F(UiDrawTest, ASpritesStandInColourNeverDarkensATint) {
+  auto* image = bar->get_component<Image>();
+  image->sprite = SpriteRef{"bar"};
+  EXPECT_EQ(draw()[0].color, vec4(1, 0, 0, 1));
+  image->color = {1, 1, 1, 0.5f};
+  EXPECT_EQ(draw()[0].color, vec4(vec3(color_of_name("bar")), 0.5f));
 }
 
 TEST_F(UiDrawTest, GroupsFadeHiddenThingsVanishAndHigherCanvasesDrawLast) {
