@@ -22,6 +22,6 @@ run() {
 }
 # Start-up splash, then the menu with its settings panel opened and closed.
 run --scene Startup --timeline content/timelines/menu_tour.timeline --frames 1500 --shots "$out/menu" --shot-every 2.5
-# Five minutes of play: the first six quests, then the cat waits out the rest.
+# Five minutes of play: the first six quests and a wolf, then the cat waits out the rest.
 run --scene MainScene --timeline content/timelines/story_start.timeline --frames 18000 --shots "$out/play" --shot-every 10
 ls "$out/menu" "$out/play" | grep -c png | xargs echo pictures:

@@ -37,19 +37,28 @@ TouchPlay::TouchPlay(const std::string& scene_name, const Keys& keys, vec2 scree
 
 Ui& TouchPlay::ui() { return ui_of(*world); }
 
+// A bot looks the same few objects up every frame; a search of the whole
+// scene each time was a fifth of its run.
+GameObject* TouchPlay::find(const std::string& path) {
+  ObjectRef& ref = found_[path];
+  if (GameObject* o = ref.get(); o && o->path() == path) return o;  // still there, not moved
+  ref = ObjectRef(world->find(path));
+  return ref.get();
+}
+
 GameObject& TouchPlay::at(const std::string& path) {
-  GameObject* o = world->find(path);
+  GameObject* o = find(path);
   EXPECT_NE(o, nullptr) << path;
   return *o;
 }
 
 bool TouchPlay::shows(const std::string& path) {
-  GameObject* o = world->find(path);
+  GameObject* o = find(path);
   return o && o->active_in_hierarchy();
 }
 
 std::string TouchPlay::text(const std::string& path) {
-  GameObject* o = world->find(path);
+  GameObject* o = find(path);
   Label* l = o ? o->get_component<Label>() : nullptr;
   return l ? l->text : "(no label at " + path + ")";
 }
@@ -68,7 +77,7 @@ void TouchPlay::push(TimelineEvent e) {
 }
 
 void TouchPlay::tap(const std::string& path) {
-  GameObject* o = world->find(path);
+  GameObject* o = find(path);
   ASSERT_TRUE(o && o->active_in_hierarchy()) << path << " does not show";
   auto r = ui().screen_rect(*o);
   ASSERT_TRUE(r) << path << " is not on screen";

@@ -6,10 +6,12 @@
 // is the device's. Nothing presses a control or calls a method directly.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/handle.h"
 #include "platform/runtime/math.h"
 #include "sim/timeline.h"
 #include "test_world.h"
@@ -29,6 +31,7 @@ struct TouchPlay : TestWorld {
   explicit TouchPlay(const std::string& scene, const Keys& keys = {}, vec2 screen = {405, 720});
 
   Ui& ui();
+  GameObject* find(const std::string& path);  // null when nothing is there
   GameObject& at(const std::string& path);  // a test failure when it is missing
   bool shows(const std::string& path);
   std::string text(const std::string& path);  // the label's text
@@ -87,7 +90,8 @@ struct TouchPlay : TestWorld {
 
  private:
   void push(TimelineEvent e);
-  void thumb(vec2 offset);  // offset in stick radii, 0,1 straight ahead
+  void thumb(vec2 offset);
+  std::map<std::string, ObjectRef> found_;  // offset in stick radii, 0,1 straight ahead
   vec2 stick_centre();
   float stick_reach();
 };

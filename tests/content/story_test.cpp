@@ -198,18 +198,20 @@ TEST(StoryTest, WolvesHuntTheCatAndComeBackWhenKilled) {
   EXPECT_EQ(wolves, 3);
 }
 
-// The simulator plays the first six quests from a timeline of stick moves and
-// taps on the on-screen buttons; the hen dies of two bites.
+// The simulator plays the first six quests and a wolf of the seventh from a
+// timeline of stick moves and taps on the on-screen buttons; the hen dies of
+// two bites, the wolf of four.
 TEST(StoryTest, TimelinePlaysTheFirstSixQuestsWithTheStickAndTaps) {
   SimOptions o;
   o.content = PQ_CONTENT_DIR;
   o.scene = "MainScene";
-  o.duration = 58.5;
+  o.duration = 80.0;
   o.timeline = std::string(PQ_CONTENT_DIR) + "/timelines/story_start.timeline";
   SimResult r = run_sim(o);
   ASSERT_EQ(r.exit_code, 0) << r.error;
   EXPECT_EQ(r.dump["store"]["int"]["curr_quest"], 6);
   EXPECT_EQ(r.dump["store"]["int"]["totalplayedquests"], 6);
+  EXPECT_EQ(dump_fields(r.dump, "Hub", "QuestGame")["counter_for_all"], 1);  // one wolf of two
   bool gift_left = false;
   for (auto& obj : r.dump["objects"]) gift_left = gift_left || obj["path"] == "Cat/Gift" || obj["path"] == "World/Gift";
   EXPECT_FALSE(gift_left);  // delivered, and gone

@@ -130,7 +130,7 @@ struct Bot : TouchPlay {
     std::map<const GameObject*, double> reached;  // when each thing was last reached
     for (double end = now() + limit; now() < end;) {
       tap_when_shown("Canvas/Popups/Info/OK");
-      GameObject* cat = world->find("Cat");
+      GameObject* cat = find("Cat");
       if (!cat) return false;  // killed
       // The first thing still there; on a walk the nearest not reached in the
       // last few seconds (footballs and house props stay and score at each
@@ -138,7 +138,7 @@ struct Bot : TouchPlay {
       GameObject* target = nullptr;
       float best = 1e9f;
       for (const std::string& t : q.things) {
-        GameObject* o = world->find(t);
+        GameObject* o = find(t);
         if (!o || !o->active_in_hierarchy()) continue;
         if (auto r = reached.find(o); r != reached.end() && now() - r->second < 6.0) continue;
         float d = glm::distance(o->position(), cat->position());
@@ -148,7 +148,7 @@ struct Bot : TouchPlay {
         }
         if (d < best) best = d, target = o;
       }
-      if (q.act == Act::gift && shows("Cat/Gift")) target = world->find("World/GiftZone");
+      if (q.act == Act::gift && shows("Cat/Gift")) target = find("World/GiftZone");
       if (std::getenv("PQ_BOT_TRACE") && polls % 300 == 0)
         std::printf("  %.0f s %s at %.1f %.1f, cat %.1f %.1f, health %.0f\n", now(),
                     target ? target->path().c_str() : "-", target ? target->position().x : 0.0f,
@@ -214,8 +214,9 @@ TEST(StoryWalkTest, TheBotPlaysTheWholeStoryByTouchThenRandomQuests) {
     EXPECT_EQ(b.text("Canvas/Quest/TaskPanel/Count"), "0");
     const std::string target = b.text("Canvas/Quest/TaskPanel/Target");
     const Quest& q = kStory[id];
-    if (q.act == Act::kill || (q.act == Act::tap && id != 2) || id == 7 || id == 12)  // a drawn count
+    if (q.act == Act::kill || (q.act == Act::tap && id != 2) || id == 7 || id == 12) {  // a drawn count
       EXPECT_NE(goal.find(" " + target + " "), std::string::npos) << goal << " / " << target;
+    }
     std::printf("random quest %d: \"%s\", target %s\n", id, goal.c_str(), target.c_str());
     const int32_t played = b.played();
     ASSERT_TRUE(b.play(q)) << "random quest " << id << " not finished, at " << b.now() << " s";

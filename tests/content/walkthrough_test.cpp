@@ -102,6 +102,9 @@ TEST(WalkthroughTest, ShopBrowseBuyTooFewCoinsVideoAndBack) {
   // The shop opens on the first cat, the one the model wears.
   EXPECT_EQ(w.text("Canvas/PriceBox/Price"), "0");
   EXPECT_FALSE(w.shows("Canvas/Prev"));
+  // Nothing to choose until the first browse: the model may wear an earlier choice's coat.
+  EXPECT_FALSE(w.shows("Canvas/Choose"));
+  EXPECT_FALSE(w.shows("Canvas/Unlock"));
   w.tap("Canvas/Next");  // cat 1: 2000 coins
   EXPECT_EQ(w.text("Canvas/PriceBox/Price"), "2000");
   w.tap("Canvas/Unlock");
