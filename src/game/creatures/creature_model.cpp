@@ -49,13 +49,4 @@ void play_creature_sound(const Component& owner, const AudioClipRef& clip) {
   source->play_one_shot(clip, 1.0f);
 }
 
-float distance_squared(const GameObject& a, const GameObject& b) {
-  vec3 d = a.position() - b.position();
-  return glm::dot(d, d);
-}
-
-float distance(const GameObject& a, const GameObject& b) {
-  return glm::length(a.position() - b.position());
-}
-
 }  // namespace pq

@@ -59,7 +59,11 @@ GameObject* strike_ray(const Component& owner, float range);
 void play_creature_sound(const Component& owner, const AudioClipRef& clip);
 
 // Squared and plain distances between two objects' world positions.
-float distance_squared(const GameObject& a, const GameObject& b);
-float distance(const GameObject& a, const GameObject& b);
+// Inline: the movers and allies ask for thousands a frame.
+inline float distance_squared(const GameObject& a, const GameObject& b) {
+  vec3 d = a.position() - b.position();
+  return glm::dot(d, d);
+}
+inline float distance(const GameObject& a, const GameObject& b) { return glm::length(a.position() - b.position()); }
 
 }  // namespace pq

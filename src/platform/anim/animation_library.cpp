@@ -131,6 +131,10 @@ bool parse_graph(AnimationLibrary& library, const Json& data, AnimatorGraph& g,
           return false;
         }
     }
+    if (tr.from != "*") tr.from_index = static_cast<int>(g.find_state(tr.from) - g.states.data());
+    tr.to_index = static_cast<int>(g.find_state(tr.to) - g.states.data());
+    for (auto& [name, value] : tr.when)
+      tr.when_index.emplace_back(static_cast<int>(g.find_bool(name) - g.bools.data()), value);
     if (t.contains("at_end")) {
       if (!t["at_end"].is_boolean()) {
         error = where + "/at_end: expected true or false";

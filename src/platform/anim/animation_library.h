@@ -37,6 +37,9 @@ struct AnimatorTransition {
   std::string to;
   std::vector<std::pair<std::string, bool>> when;  // every bool must read its value
   bool at_end = false;                             // also wait for the state's clip to end
+  // The same by index, for the per-frame test: states (-1: any) and bools of the graph.
+  int from_index = -1, to_index = 0;
+  std::vector<std::pair<int, bool>> when_index;
 };
 
 struct AnimatorGraph {

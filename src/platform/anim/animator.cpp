@@ -32,6 +32,10 @@ void Animator::warn(const std::string& key, const std::string& text) const {
 // Loads the controller asset when it is new or changed. The authored state and
 // bools are kept where the asset knows them.
 bool Animator::bind() {
+  // The name is compared once a frame: play, set_bool and late_update all bind.
+  uint64_t frame = world().time().frame();
+  if (graph_ && bound_frame_ == frame) return true;
+  bound_frame_ = frame;
   if (graph_ && bound_controller_ == controller.name) return true;
   graph_.reset();
   bound_controller_ = controller.name;
@@ -139,16 +143,24 @@ void Animator::late_update() {
     state_time = std::fmod(state_time, def->length);
 
   // At most one transition a frame, the first that holds, so chains stay readable.
-  bool finished = state_finished();
+  bool finished = !def->loop && def->length > 0.0f && state_time >= def->length;
+  int current = static_cast<int>(def - graph_->states.data());
+  // Bound bools stand in the asset's order, so its indices serve.
+  bool by_index = bools.size() == graph_->bools.size();
   for (const auto& tr : graph_->transitions) {
-    if ((tr.from != "*" && tr.from != state) || tr.to == state) continue;
+    if ((tr.from_index >= 0 && tr.from_index != current) || tr.to_index == current) continue;
     if (tr.at_end && !finished) continue;
     bool holds = true;
-    for (auto& [name, value] : tr.when)
-      for (const auto& b : bools)
-        if (b.name == name && b.value != value) holds = false;
+    if (by_index) {
+      for (auto [i, value] : tr.when_index)
+        if (bools[static_cast<size_t>(i)].value != value) holds = false;
+    } else {
+      for (auto& [name, value] : tr.when)
+        for (const auto& b : bools)
+          if (b.name == name && b.value != value) holds = false;
+    }
     if (!holds) continue;
-    enter(*graph_->find_state(tr.to));
+    enter(graph_->states[static_cast<size_t>(tr.to_index)]);
     break;
   }
 

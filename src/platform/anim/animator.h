@@ -70,6 +70,7 @@ class Animator : public Component {
 
   std::shared_ptr<const AnimatorGraph> graph_;
   std::string bound_controller_;
+  uint64_t bound_frame_ = ~0ull;  // the frame the name was last compared
   std::vector<uint8_t> sampled_values_;  // of bools at the last sample
   std::vector<AnimatorEvent> history_;
 };

@@ -103,7 +103,7 @@ struct PhysicsWorld::Impl {
     vec3 position{0.0f}, scale{1.0f}, velocity{0.0f};
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     CollisionFilter filter;
-    uint64_t pose_stamp = 0;  // changes whenever Bullet's pose of it changes
+    uint64_t pose_stamp = 0;  // changes whenever Bullet's pose of it changes (a turn that changes nothing aside)
     // A trigger's last narrow-phase answers, reused while neither side moved.
     struct Seen {
       Record* record;
@@ -115,6 +115,12 @@ struct PhysicsWorld::Impl {
 
     btTransform transform() const {
       return kind == Kind::Controller ? bt(position + offset, quat(1, 0, 0, 0)) : bt(position, rotation);
+    }
+    // Turning it changes nothing Bullet tests: a controller stays upright, and
+    // a lone sphere at the origin is the same sphere.
+    bool turn_invariant() const {
+      return kind == Kind::Controller ||
+             (parts.size() == 1 && parts[0].kind == ShapePart::Kind::Sphere && parts[0].center == vec3(0.0f));
     }
     // Some part contains `point`, or comes within `radius` of it.
     bool reaches(vec3 point, float radius) const {
@@ -371,11 +377,12 @@ struct PhysicsWorld::Impl {
     vec3 p = o.position();
     quat q = o.rotation();
     if (p == r.position && q == r.rotation) return true;
+    bool turned_only = p == r.position;
     r.position = p;
     r.rotation = q;
     btTransform t = r.transform();
     r.body->setWorldTransform(t);
-    r.pose_stamp = next_pose_stamp++;
+    if (!turned_only || !r.turn_invariant()) r.pose_stamp = next_pose_stamp++;
     if (auto* rigid = btRigidBody::upcast(r.body.get()); rigid && r.kind == Kind::Body) {
       rigid->setInterpolationWorldTransform(t);
       rigid->activate(true);

@@ -15,7 +15,7 @@ namespace pq {
 
 class World;
 
-class GameObject {
+class alignas(64) GameObject {
  public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -140,11 +140,12 @@ class GameObject {
     else return dynamic_cast<T*>(c);  // an interface beside Component
   }
 
-  World* world_;
+  // What the frame reads of thousands of objects (queries, movers, the pose
+  // sync) comes first, in one cache line.
+  GameObject* parent_ = nullptr;
   Handle handle_;
-  uint64_t serial_ = 0;  // creation order
-  std::string name_;
-  std::string tag_ = "Untagged";
+  vec3 local_position_{0.0f};
+  quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool keep_alive_ = false;
@@ -152,11 +153,12 @@ class GameObject {
   bool template_ = false;
   bool watched_ = false;  // World::watch_transform
   bool moved_ = false;    // listed since the last World::take_moved
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  vec3 local_position_{0.0f};
-  quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  World* world_;
   vec3 local_scale_{1.0f};
+  uint64_t serial_ = 0;  // creation order
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -106,8 +106,13 @@ void World::step(float dt) {
 
 // Components added by a hook wait for the next pass.
 void World::run_hook(const std::vector<Component*>& list, void (Component::*hook)()) {
+  // Thousands of components lie apart in memory: each is asked for a few
+  // turns ahead, and its object once the component itself has arrived.
+  constexpr size_t kAhead = 8;
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) __builtin_prefetch(list[i + 2 * kAhead]);
+    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]->object_);
     Component* c = list[i];
     if (c->started_ && !c->dead_ && c->is_active_and_enabled()) (c->*hook)();
   }

@@ -124,8 +124,11 @@ class World {
     }
     auto it = tagged_.find(tag);
     if (it == tagged_.end()) return;
-    for (GameObject* o : it->second)
-      if (found(*o)) fn(*o);
+    const std::vector<GameObject*>& list = it->second;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i + 8 < list.size()) __builtin_prefetch(list[i + 8]);  // scattered objects, asked for ahead
+      if (found(*list[i])) fn(*list[i]);
+    }
   }
   // An object by path ("Root/Child"), active or not; null when absent.
   GameObject* find(std::string_view path) const;

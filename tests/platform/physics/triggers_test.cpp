@@ -98,6 +98,34 @@ TEST_F(TriggersTest, EveryKindOfColliderEnters) {
   }
 }
 
+// A pair where neither side moved keeps its last answer; a turn counts as a
+// move, except for a shape that a turn leaves the same (a sphere at its centre).
+TEST_F(TriggersTest, TurningAZoneBringsThingsInAndOutButASpinningSphereKeepsThem) {
+  GameObject* bar = box("Bar", {0, 0, 0}, {6, 1, 0.5f}, true);
+  bar->add_component<Witness>();
+  box("Cat", {2.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  GameObject* ball = world().create_object("Ball");
+  ball->set_position({20, 0, 0});
+  auto* sphere = ball->add_component<SphereCollider>();
+  sphere->radius = 1.0f;
+  sphere->is_trigger = true;
+  ball->add_component<Witness>();
+  box("Pebble", {20.3f, 0, 0}, {0.2f, 0.2f, 0.2f});
+  steps(2);
+  bar->set_euler({0, 90, 0});  // the bar now lies along z, away from the cat
+  steps(2);
+  bar->set_euler({0, 0, 0});
+  steps(1);
+  EXPECT_EQ(events_of("Bar"), (std::vector<std::string>{"Bar:enter:Cat", "Bar:stay:Cat", "Bar:exit:Cat",
+                                                        "Bar:enter:Cat"}));
+  g_events.clear();
+  for (int i = 0; i < 5; ++i) {
+    ball->set_euler({0, 40.0f * static_cast<float>(i), 10.0f});
+    steps(1);
+  }
+  EXPECT_EQ(events_of("Ball"), std::vector<std::string>(5, "Ball:stay:Pebble"));
+}
+
 TEST_F(TriggersTest, NoExitAfterAColliderIsDestroyedOrDeactivated) {
   const std::pair<const char*, std::function<void(World&, GameObject&)>> cases[] = {
       {"visitor destroyed", [](World& wd, GameObject& v) { wd.destroy(&v); }},
