@@ -14,6 +14,7 @@ namespace {
 // skin away from what it met and sliding the rest along that surface.
 struct Slider {
   PhysicsWorld& physics;
+  PhysicsWorld::SweepMemo* ground;
   const GameObject* self;
   CollisionFilter filter;
   float radius, half, skin, cos_limit;
@@ -60,7 +61,7 @@ struct Slider {
     constexpr float kShortDrop = 0.25f;
     if (sign < 0.0f && distance > 4.0f * kShortDrop &&
         physics.sweep_capsule(radius, half, pos, pos + dir * (kShortDrop + skin * 1.25f), self, filter, hit,
-                              min_normal_y)) {
+                              min_normal_y, *ground)) {
       got = std::clamp(hit.distance - skin, 0.0f, distance);
       return true;
     }
@@ -80,6 +81,7 @@ void CharacterController::move(vec3 displacement) {
   physics.sync();
   float r = std::max(radius, 1e-3f);
   Slider s{physics,
+           &ground_,
            &object(),
            CollisionFilter::of(layer, collision_mask),
            r,

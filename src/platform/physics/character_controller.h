@@ -47,6 +47,7 @@ class CharacterController : public Component {
  private:
   float fall_speed_ = 0.0f;  // simple_move's gravity, units per second (negative: down)
   PhysicsWorld::OverlapMemo overlaps_;  // standing still, it is not tested again
+  PhysicsWorld::SweepMemo ground_;      // nor is the ground under a long fall
 };
 
 }  // namespace pq

@@ -777,6 +777,63 @@ bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, ve
   return true;
 }
 
+bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, vec3 to, const GameObject* ignore,
+                                 const CollisionFilter& filter, SweepHit& out, float min_normal_y, SweepMemo& memo) {
+  // What the sweep's path passes near, as convexSweepTest would visit it.
+  btCapsuleShape capsule(radius, 2.0f * half_segment);
+  btVector3 lo0, hi0, lo1, hi1;
+  capsule.getAabb(bt(from, quat(1, 0, 0, 0)), lo0, hi0);
+  capsule.getAabb(bt(to, quat(1, 0, 0, 0)), lo1, hi1);
+  lo0.setMin(lo1);
+  hi0.setMax(hi1);
+  std::vector<uint64_t> around;
+  records_near(to_vec(lo0), to_vec(hi0), ignore, filter, around);
+  if (memo.valid && memo.radius == radius && memo.half_segment == half_segment && memo.from == from &&
+      memo.to == to && memo.min_normal_y == min_normal_y && memo.layer_bit == filter.layer_bit &&
+      memo.mask == filter.mask && memo.around == around) {
+    out = memo.hit;
+    return true;
+  }
+  memo.valid = sweep_capsule(radius, half_segment, from, to, ignore, filter, out, min_normal_y);
+  if (memo.valid) {
+    memo.radius = radius;
+    memo.half_segment = half_segment;
+    memo.min_normal_y = min_normal_y;
+    memo.from = from;
+    memo.to = to;
+    memo.layer_bit = filter.layer_bit;
+    memo.mask = filter.mask;
+    memo.around = std::move(around);
+    memo.hit = out;
+  }
+  return memo.valid;
+}
+
+void PhysicsWorld::records_near(vec3 lo, vec3 hi, const GameObject* ignore, const CollisionFilter& filter,
+                                std::vector<uint64_t>& out) {
+  struct Near : btBroadphaseAabbCallback {
+    const GameObject* ignore = nullptr;
+    CollisionFilter filter;
+    std::vector<Impl::Record*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      // The queries' own filter: group and mask, layers, and not the caller.
+      if (!(proxy->m_collisionFilterGroup & kQueryMask) || !(kQuery & proxy->m_collisionFilterMask)) return true;
+      Impl::Record* r = Impl::record_of(proxy);
+      if (r && filter.collides(r->filter) && !same_or_below(r->object.get(), ignore)) found.push_back(r);
+      return true;
+    }
+  };
+  Near near;
+  near.ignore = ignore;
+  near.filter = filter;
+  impl_->broadphase.aabbTest(bt(lo), bt(hi), near);
+  std::sort(near.found.begin(), near.found.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+  for (Impl::Record* r : near.found) {
+    out.push_back(r->seq);
+    out.push_back(r->pose_stamp);
+  }
+}
+
 vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 center, const GameObject* ignore,
                                     const CollisionFilter& filter, OverlapMemo* memo) {
   struct Deepest : btCollisionWorld::ContactResultCallback {
@@ -808,30 +865,9 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
   // answer of "no push" is kept: it is the same in any visiting order.
   std::vector<uint64_t> around;
   if (memo) {
-    struct Near : btBroadphaseAabbCallback {
-      Deepest* test = nullptr;
-      std::vector<Impl::Record*> found;
-      bool process(const btBroadphaseProxy* proxy) override {
-        if (test->needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
-          if (Impl::Record* r = Impl::record_of(proxy)) found.push_back(r);
-        return true;
-      }
-    };
-    Deepest filter_test;
-    filter_test.ignore = ignore;
-    filter_test.filter = filter;
-    filter_test.m_collisionFilterGroup = kQuery;
-    filter_test.m_collisionFilterMask = kQueryMask;
-    Near near;
-    near.test = &filter_test;
     btVector3 lo, hi;
     capsule.getAabb(bt(center, quat(1, 0, 0, 0)), lo, hi);
-    impl_->broadphase.aabbTest(lo, hi, near);
-    std::sort(near.found.begin(), near.found.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
-    for (Impl::Record* r : near.found) {
-      around.push_back(r->seq);
-      around.push_back(r->pose_stamp);
-    }
+    records_near(to_vec(lo), to_vec(hi), ignore, filter, around);
     if (memo->valid && memo->radius == radius && memo->half_segment == half_segment && memo->center == center &&
         memo->layer_bit == filter.layer_bit && memo->mask == filter.mask && memo->around == around)
       return center;

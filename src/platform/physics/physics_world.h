@@ -81,6 +81,19 @@ class PhysicsWorld : public FrameService {
   // sync() first.
   bool sweep_capsule(float radius, float half_segment, vec3 from, vec3 to, const GameObject* ignore,
                      const CollisionFilter& filter, SweepHit& out, float min_normal_y = -1.0f);
+  // A caller's last sweep that hit. The same sweep among unchanged
+  // surroundings (what its path passes near, each one's pose) hits the same,
+  // so a controller standing on the ground does not look down again.
+  struct SweepMemo {
+    bool valid = false;
+    float radius = 0.0f, half_segment = 0.0f, min_normal_y = 0.0f;
+    vec3 from{0.0f}, to{0.0f};
+    uint32_t layer_bit = 0, mask = 0;
+    std::vector<uint64_t> around;  // creation number and pose stamp of each record near the path
+    SweepHit hit;
+  };
+  bool sweep_capsule(float radius, float half_segment, vec3 from, vec3 to, const GameObject* ignore,
+                     const CollisionFilter& filter, SweepHit& out, float min_normal_y, SweepMemo& memo);
   // A caller's last overlap check that found nothing to push out of. The
   // same check among unchanged surroundings (what is near, each one's pose)
   // gives the same answer, so a capsule standing still is not tested again.
@@ -102,6 +115,11 @@ class PhysicsWorld : public FrameService {
   size_t body_count() const;
 
  private:
+  // The creation number and pose stamp of each record whose box meets lo..hi
+  // and that a query with `filter` ignoring `ignore` would visit, in creation order.
+  void records_near(vec3 lo, vec3 hi, const GameObject* ignore, const CollisionFilter& filter,
+                    std::vector<uint64_t>& out);
+
   struct Impl;
   void run_collisions();
   void run_triggers();

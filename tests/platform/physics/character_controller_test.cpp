@@ -67,6 +67,23 @@ TEST_F(ControllerTest, ALongDropStopsOnTheFirstGroundBelow) {
   }
 }
 
+// Standing on the ground through a long fall, it does not look down again
+// while nothing there changes; when the ground sinks, it follows.
+TEST_F(ControllerTest, ALongFallFollowsTheGroundItStandsOn) {
+  GameObject* floor = ground();
+  CharacterController* cc = controller("Faller", {0, 0.08f, 0});
+  for (int i = 0; i < 3; ++i) {
+    w.frames(1);
+    cc->move({0, -40.0f, 0});
+  }
+  EXPECT_NEAR(cc->object().position().y, cc->skin_width, 0.02f);
+  floor->set_position({0, -0.7f, 0});  // its top now at -0.2
+  w.frames(1);
+  cc->move({0, -40.0f, 0});
+  EXPECT_TRUE(cc->is_grounded());
+  EXPECT_NEAR(cc->object().position().y, -0.2f + cc->skin_width, 0.02f);
+}
+
 TEST_F(ControllerTest, MoveWithoutDownwardPartIsNotGrounded) {
   ground();
   CharacterController* cat = controller("Cat", {0, 0.08f, 0});
