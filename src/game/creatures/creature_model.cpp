@@ -22,11 +22,6 @@ ClipPlayer* creature_clip_player(const Component& owner, GameObject* model) {
   return p;
 }
 
-void set_model_bool(const Component& owner, GameObject* model, const std::string& name,
-                    bool value) {
-  if (Animator* a = creature_animator(owner, model)) a->set_bool(name, value);
-}
-
 EnemyAnimations* creature_clips(const Component& owner) {
   auto* clips = owner.object().get_component<EnemyAnimations>();
   if (!clips) log_config_error(owner, "no EnemyAnimations on the creature");

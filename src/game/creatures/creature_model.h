@@ -18,8 +18,6 @@ namespace pq {
 Animator* creature_animator(const Component& owner, GameObject* model);
 // The clip player on `model`; null (logged once for `owner`) when absent.
 ClipPlayer* creature_clip_player(const Component& owner, GameObject* model);
-// Sets the animator bool `name` of `model`, if it has an animator.
-void set_model_bool(const Component& owner, GameObject* model, const std::string& name, bool value);
 
 // The EnemyAnimations on the owner's object; null (logged once) when absent.
 EnemyAnimations* creature_clips(const Component& owner);
@@ -40,8 +38,10 @@ class CreatureParts {
     return clip_player_.get(owner.world(), model.handle(),
                             [&] { return creature_clip_player(owner, model.get()); });
   }
-  void set_bool(const Component& owner, const ObjectRef& model, const std::string& name, bool value) {
-    if (Animator* a = animator(owner, model)) a->set_bool(name, value);
+  // The model animator's bool "run", if it has an animator.
+  void set_run(const Component& owner, const ObjectRef& model, bool run) {
+    static const std::string kRun = "run";
+    if (Animator* a = animator(owner, model)) a->set_bool(kRun, run);
   }
 
  private:

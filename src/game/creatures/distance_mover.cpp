@@ -8,10 +8,6 @@
 
 namespace pq {
 
-namespace {
-const std::string kRun = "run";  // the animator bool of running
-}  // namespace
-
 void DistanceMover::start() {
   if (DetectDistance < MaxDist) DetectDistance = MaxDist + 2;
 }
@@ -22,7 +18,7 @@ void DistanceMover::update() {
   float d = distance(object(), *target);
   float detect = static_cast<float>(DetectDistance);
   if (d >= detect) show_idle();
-  if (b_Animator) parts_.set_bool(*this, mainModel, kRun, false);
+  if (b_Animator) parts_.set_run(*this, mainModel, false);
   if (d > detect) return;
   object().look_at(target->position());
   d = distance(object(), *target);
@@ -43,7 +39,7 @@ void DistanceMover::approach(float d, bool deferred_strike) {
 
 void DistanceMover::back_away() {
   step(-1.0f);
-  parts_.set_bool(*this, mainModel, kRun, true);
+  parts_.set_run(*this, mainModel, true);
 }
 
 void DistanceMover::step(float direction) {
@@ -61,7 +57,7 @@ void DistanceMover::strike_cadence(bool deferred_strike) {
   if (deferred_strike) {
     if (clips && clips->attack)
       if (Animator* a = parts_.animator(*this, mainModel)) a->play(clips->attack.name);
-    parts_.set_bool(*this, mainModel, kRun, false);
+    parts_.set_run(*this, mainModel, false);
     attack->invoke("f_Attack", kStrikeDelay);
   } else {
     if (clips && clips->attack)
@@ -82,7 +78,7 @@ void DistanceMover::show_idle() {
 }
 
 void DistanceMover::show_running() {
-  if (b_Animator) return parts_.set_bool(*this, mainModel, kRun, true);
+  if (b_Animator) return parts_.set_run(*this, mainModel, true);
   EnemyAnimations* clips = parts_.clips(*this);
   if (!clips || !clips->run) return;
   ClipPlayer* p = parts_.clip_player(*this, mainModel);

@@ -8,10 +8,6 @@
 
 namespace pq {
 
-namespace {
-const std::string kRun = "run";  // the animator bool of running
-}  // namespace
-
 void PlayerFind::start() {
   TempPlayer = Player;
   if (DetectDistance < MaxDist) DetectDistance = MaxDist + 2;
@@ -42,7 +38,7 @@ void PlayerFind::retarget() {
 void PlayerFind::chase(GameObject& target) {
   float detect = static_cast<float>(DetectDistance);
   float d = distance(object(), target);
-  if (d >= detect) parts_.set_bool(*this, mainModel, kRun, false);
+  if (d >= detect) parts_.set_run(*this, mainModel, false);
   if (d > detect) return;
   auto* target_cc = target.get_component<CharacterController>();
   if (!target_cc)
@@ -53,7 +49,7 @@ void PlayerFind::chase(GameObject& target) {
   CharacterController* cc = controller.get();
   if (!cc) return log_config_error(*this, "no CharacterController on the hunter");
   cc->simple_move(object().forward() * static_cast<float>(MoveSpeed));
-  parts_.set_bool(*this, mainModel, kRun, true);
+  parts_.set_run(*this, mainModel, true);
   if (!AnimSpped) return;
   EnemyAnimations* clips = parts_.clips(*this);
   if (!clips || !clips->run) return;

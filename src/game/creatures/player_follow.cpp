@@ -87,8 +87,7 @@ void PlayerFollow::fight() {
 }
 
 void PlayerFollow::set_run(bool run) {
-  static const std::string kRun = "run";  // the animator bool of running
-  parts_.set_bool(*this, mainModel, kRun, run);
+  parts_.set_run(*this, mainModel, run);
 }
 
 void PlayerFollow::move_forward(float speed) {

@@ -105,10 +105,15 @@ bool Animator::get_bool(const std::string& name) const {
   return false;
 }
 
+namespace {
+// A clip that does not loop has played to its end.
+bool ran_out(const AnimatorStateDef& def, float time) { return !def.loop && def.length > 0.0f && time >= def.length; }
+}  // namespace
+
 bool Animator::state_finished() const {
   if (!graph_) return false;
   const AnimatorStateDef* def = graph_->find_state(state);
-  return def && !def->loop && def->length > 0.0f && state_time >= def->length;
+  return def && ran_out(*def, state_time);
 }
 
 void Animator::enter(const AnimatorStateDef& def) {
@@ -143,7 +148,7 @@ void Animator::late_update() {
     state_time = std::fmod(state_time, def->length);
 
   // At most one transition a frame, the first that holds, so chains stay readable.
-  bool finished = !def->loop && def->length > 0.0f && state_time >= def->length;
+  bool finished = ran_out(*def, state_time);
   int current = static_cast<int>(def - graph_->states.data());
   // Bound bools stand in the asset's order, so its indices serve.
   bool by_index = bools.size() == graph_->bools.size();

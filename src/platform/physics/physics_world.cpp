@@ -788,25 +788,19 @@ bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, ve
   hi0.setMax(hi1);
   std::vector<uint64_t> around;
   records_near(to_vec(lo0), to_vec(hi0), ignore, filter, around);
-  if (memo.valid && memo.radius == radius && memo.half_segment == half_segment && memo.from == from &&
-      memo.to == to && memo.min_normal_y == min_normal_y && memo.layer_bit == filter.layer_bit &&
-      memo.mask == filter.mask && memo.around == around) {
+  if (memo.same(radius, half_segment, filter, around) && memo.from == from && memo.to == to &&
+      memo.min_normal_y == min_normal_y) {
     out = memo.hit;
     return true;
   }
-  memo.valid = sweep_capsule(radius, half_segment, from, to, ignore, filter, out, min_normal_y);
-  if (memo.valid) {
-    memo.radius = radius;
-    memo.half_segment = half_segment;
-    memo.min_normal_y = min_normal_y;
-    memo.from = from;
-    memo.to = to;
-    memo.layer_bit = filter.layer_bit;
-    memo.mask = filter.mask;
-    memo.around = std::move(around);
-    memo.hit = out;
-  }
-  return memo.valid;
+  memo.valid = false;
+  if (!sweep_capsule(radius, half_segment, from, to, ignore, filter, out, min_normal_y)) return false;
+  memo.keep(radius, half_segment, filter, std::move(around));
+  memo.min_normal_y = min_normal_y;
+  memo.from = from;
+  memo.to = to;
+  memo.hit = out;
+  return true;
 }
 
 void PhysicsWorld::records_near(vec3 lo, vec3 hi, const GameObject* ignore, const CollisionFilter& filter,
@@ -868,9 +862,7 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
     btVector3 lo, hi;
     capsule.getAabb(bt(center, quat(1, 0, 0, 0)), lo, hi);
     records_near(to_vec(lo), to_vec(hi), ignore, filter, around);
-    if (memo->valid && memo->radius == radius && memo->half_segment == half_segment && memo->center == center &&
-        memo->layer_bit == filter.layer_bit && memo->mask == filter.mask && memo->around == around)
-      return center;
+    if (memo->same(radius, half_segment, filter, around) && memo->center == center) return center;
     memo->valid = false;
   }
   vec3 start = center;
@@ -887,13 +879,8 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
     center += cb.push;
   }
   if (memo && center == start) {
-    memo->valid = true;
-    memo->radius = radius;
-    memo->half_segment = half_segment;
+    memo->keep(radius, half_segment, filter, std::move(around));
     memo->center = start;
-    memo->layer_bit = filter.layer_bit;
-    memo->mask = filter.mask;
-    memo->around = std::move(around);
   }
   return center;
 }

@@ -81,15 +81,32 @@ class PhysicsWorld : public FrameService {
   // sync() first.
   bool sweep_capsule(float radius, float half_segment, vec3 from, vec3 to, const GameObject* ignore,
                      const CollisionFilter& filter, SweepHit& out, float min_normal_y = -1.0f);
+  // What a capsule query's answer depends on besides its place: the capsule,
+  // the filter, and the records near (creation number and pose stamp of each).
+  struct CapsuleMemo {
+    bool valid = false;
+    float radius = 0.0f, half_segment = 0.0f;
+    uint32_t layer_bit = 0, mask = 0;
+    std::vector<uint64_t> around;
+    bool same(float r, float half, const CollisionFilter& f, const std::vector<uint64_t>& near) const {
+      return valid && radius == r && half_segment == half && layer_bit == f.layer_bit && mask == f.mask &&
+             around == near;
+    }
+    void keep(float r, float half, const CollisionFilter& f, std::vector<uint64_t> near) {
+      valid = true;
+      radius = r;
+      half_segment = half;
+      layer_bit = f.layer_bit;
+      mask = f.mask;
+      around = std::move(near);
+    }
+  };
   // A caller's last sweep that hit. The same sweep among unchanged
   // surroundings (what its path passes near, each one's pose) hits the same,
   // so a controller standing on the ground does not look down again.
-  struct SweepMemo {
-    bool valid = false;
-    float radius = 0.0f, half_segment = 0.0f, min_normal_y = 0.0f;
+  struct SweepMemo : CapsuleMemo {
+    float min_normal_y = 0.0f;
     vec3 from{0.0f}, to{0.0f};
-    uint32_t layer_bit = 0, mask = 0;
-    std::vector<uint64_t> around;  // creation number and pose stamp of each record near the path
     SweepHit hit;
   };
   bool sweep_capsule(float radius, float half_segment, vec3 from, vec3 to, const GameObject* ignore,
@@ -97,12 +114,8 @@ class PhysicsWorld : public FrameService {
   // A caller's last overlap check that found nothing to push out of. The
   // same check among unchanged surroundings (what is near, each one's pose)
   // gives the same answer, so a capsule standing still is not tested again.
-  struct OverlapMemo {
-    bool valid = false;
-    float radius = 0.0f, half_segment = 0.0f;
+  struct OverlapMemo : CapsuleMemo {
     vec3 center{0.0f};
-    uint32_t layer_bit = 0, mask = 0;
-    std::vector<uint64_t> around;  // creation number and pose stamp of each record near
   };
   // Where an upright capsule at `center` must go to overlap nothing solid
   // that `filter` collides with.

@@ -29,7 +29,7 @@ class PathWriter : public WriteContext {
   }
 };
 
-void dump_tree(const GameObject& o, const PathWriter& w, const std::function<void(const Json&)>& out) {
+Json object_entry(const GameObject& o, const PathWriter& w) {
   Json entry = Json::object();
   entry["path"] = o.path();
   entry["active_self"] = o.active_self();
@@ -48,21 +48,17 @@ void dump_tree(const GameObject& o, const PathWriter& w, const std::function<voi
     comps.push_back(std::move(cj));
   }
   entry["components"] = std::move(comps);
-  out(entry);
-  entry = Json();  // freed before the children are made
+  return entry;
+}
+
+void dump_tree(const GameObject& o, const PathWriter& w, const std::function<void(const Json&)>& out) {
+  out(object_entry(o, w));  // freed before the children are made
   for (auto* k : o.children()) dump_tree(*k, w, out);
 }
 
 }  // namespace
 
-Json dump_object(const GameObject& object) {
-  PathWriter w;
-  Json out;
-  dump_tree(object, w, [&](const Json& entry) {
-    if (out.is_null()) out = entry;
-  });
-  return out;
-}
+Json dump_object(const GameObject& object) { return object_entry(object, PathWriter()); }
 
 void each_object_dump(const World& world, const std::function<void(const Json&)>& entry) {
   PathWriter w;
