@@ -23,16 +23,9 @@ void PlayerFind::update() {
 void PlayerFind::retarget() {
   // Only the last tag's collection counts.
   if (tagsToDisable.empty()) return;
-  float best = static_cast<float>(DetectDistance);
-  GameObject* nearest = nullptr;
-  world().for_each_with_tag(tagsToDisable.back(), [&](GameObject& o) {
-    float s = distance_squared(object(), o);
-    if (s < best) {
-      nearest = &o;
-      best = s;
-    }
-  });
-  if (nearest) Player = nearest;
+  if (GameObject* nearest = world().nearest_with_tag(tagsToDisable.back(), object().position(),
+                                                     static_cast<float>(DetectDistance)))
+    Player = nearest;
 }
 
 void PlayerFind::chase(GameObject& target) {

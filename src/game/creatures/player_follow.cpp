@@ -22,20 +22,9 @@ void PlayerFollow::update() {
 }
 
 void PlayerFollow::choose_enemy() {
-  bool any = false, chosen = false;
-  float best = EnemyDetectDistance;
-  GameObject* nearest = nullptr;
-  world().for_each_with_tag("Enemy", [&](GameObject& e) {
-    any = true;
-    float s = distance_squared(object(), e);
-    if (s < best) {
-      nearest = &e;
-      best = s;
-      chosen = true;
-    }
-  });
-  if (!any) return;
-  if (chosen) {
+  if (!world().find_with_tag("Enemy")) return;
+  // Squared distances against the plain detect distance, as allies have always chosen.
+  if (GameObject* nearest = world().nearest_with_tag("Enemy", object().position(), EnemyDetectDistance)) {
     Enemy = nearest;
     Player = nullptr;
   } else if (!TempPlayer) {

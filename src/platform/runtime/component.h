@@ -12,6 +12,7 @@
 #include "platform/runtime/handle.h"
 #include "platform/runtime/reflect.h"
 #include "platform/runtime/routine.h"
+#include "platform/runtime/slab.h"
 
 namespace pq {
 
@@ -24,6 +25,9 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
+  // Components of one size lie side by side in creation order (see slab.h).
+  static void* operator new(std::size_t size) { return slab::allocate(size); }
+  static void operator delete(void* block, std::size_t size) { slab::release(block, size); }
 
   virtual const TypeInfo& type_info() const = 0;
   // type_info().id, kept on the component once it is on an object.

@@ -37,6 +37,10 @@ void GameObject::moved() {
     moved_ = true;
     world_->moved_.push_back(handle_);
   }
+  if (tag_list_ && !tag_stale_) {
+    tag_stale_ = true;
+    tag_list_->stale.push_back(this);
+  }
   for (auto* k : children_) k->moved();
 }
 

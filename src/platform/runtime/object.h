@@ -10,16 +10,23 @@
 #include "platform/runtime/component.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/math.h"
+#include "platform/runtime/slab.h"
 
 namespace pq {
 
 class World;
+struct TaggedObjects;
 
 class alignas(64) GameObject {
  public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
+  // Objects lie side by side in creation order (see slab.h).
+  static void* operator new(std::size_t size) { return slab::allocate(size); }
+  static void* operator new(std::size_t size, std::align_val_t) { return slab::allocate(size); }
+  static void operator delete(void* block, std::size_t size) { slab::release(block, size); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t) { slab::release(block, size); }
 
   World& world() const { return *world_; }
   Handle handle() const { return handle_; }
@@ -123,6 +130,7 @@ class alignas(64) GameObject {
 
  private:
   friend class World;
+  friend struct TaggedObjects;
   explicit GameObject(World& world) : world_(&world) {}
   // Recomputes the cached activation of this object and everything below it.
   void refresh_active();
@@ -158,6 +166,9 @@ class alignas(64) GameObject {
   uint64_t serial_ = 0;  // creation order
   std::string name_;
   std::string tag_ = "Untagged";
+  TaggedObjects* tag_list_ = nullptr;  // the world's list of its tag; null when untagged
+  uint32_t tag_slot_ = 0;              // its place there
+  bool tag_stale_ = false;             // listed in tag_list_->stale
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -198,7 +198,20 @@ void World::end_of_frame() {
 }
 
 void World::erase_dead_objects() {
-  for (auto& [tag, list] : tagged_) std::erase_if(list, [](GameObject* o) { return !o->handle_; });
+  for (auto& [tag, list] : tagged_) {
+    std::erase_if(list.stale, [](GameObject* o) { return !o->handle_; });
+    size_t kept = 0;
+    for (size_t i = 0; i < list.objects.size(); ++i) {
+      if (!list.objects[i]->handle_) continue;
+      list.objects[kept] = list.objects[i];
+      list.positions[kept] = list.positions[i];
+      ++kept;
+    }
+    if (kept == list.objects.size()) continue;
+    list.objects.resize(kept);
+    list.positions.resize(kept);
+    renumber(list, 0);
+  }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
 }
 
@@ -471,14 +484,65 @@ std::vector<Handle> World::take_moved() {
   return out;
 }
 
+void TaggedObjects::refresh() {
+  for (GameObject* o : stale) {
+    positions[o->tag_slot_] = o->position();
+    o->tag_stale_ = false;
+  }
+  stale.clear();
+}
+
+void World::renumber(TaggedObjects& list, size_t from) {
+  for (size_t i = from; i < list.objects.size(); ++i) list.objects[i]->tag_slot_ = static_cast<uint32_t>(i);
+}
+
 void World::retag(GameObject& o, std::string tag) {
-  if (auto it = tagged_.find(o.tag_); it != tagged_.end()) std::erase(it->second, &o);
+  if (TaggedObjects* old = o.tag_list_) {
+    size_t slot = o.tag_slot_;
+    old->objects.erase(old->objects.begin() + static_cast<std::ptrdiff_t>(slot));
+    old->positions.erase(old->positions.begin() + static_cast<std::ptrdiff_t>(slot));
+    if (o.tag_stale_) std::erase(old->stale, &o);
+    renumber(*old, slot);
+    o.tag_list_ = nullptr;
+    o.tag_stale_ = false;
+  }
   o.tag_ = std::move(tag);
   if (o.tag_ == "Untagged") return;
-  std::vector<GameObject*>& list = tagged_[o.tag_];
-  auto at = std::upper_bound(list.begin(), list.end(), o.serial_,
+  TaggedObjects& list = tagged_[o.tag_];
+  auto at = std::upper_bound(list.objects.begin(), list.objects.end(), o.serial_,
                              [](uint64_t serial, const GameObject* x) { return serial < x->serial_; });
-  list.insert(at, &o);
+  size_t slot = static_cast<size_t>(at - list.objects.begin());
+  list.objects.insert(at, &o);
+  list.positions.insert(list.positions.begin() + static_cast<std::ptrdiff_t>(slot), vec3(0.0f));
+  renumber(list, slot);
+  o.tag_list_ = &list;
+  // Packed at the next query: a copy's position is set after its tag.
+  o.tag_stale_ = true;
+  list.stale.push_back(&o);
+}
+
+GameObject* World::nearest_with_tag(std::string_view tag, vec3 point, float limit_squared) const {
+  GameObject* nearest = nullptr;
+  float best = limit_squared;
+  auto consider = [&](GameObject& o, vec3 at) {
+    vec3 d = point - at;
+    float s = glm::dot(d, d);
+    if (s < best && found(o)) {
+      nearest = &o;
+      best = s;
+    }
+  };
+  if (tag == "Untagged") {
+    for (const auto& o : objects_)
+      if (o->tag_ == tag) consider(*o, o->position());
+    return nearest;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  TaggedObjects& list = it->second;
+  list.refresh();
+  for (size_t i = 0; i < list.objects.size(); ++i) consider(*list.objects[i], list.positions[i]);
+  return nearest;
 }
 
 GameObject* World::find_with_tag(std::string_view tag) const {
@@ -489,7 +553,7 @@ GameObject* World::find_with_tag(std::string_view tag) const {
   }
   auto it = tagged_.find(tag);
   if (it == tagged_.end()) return nullptr;
-  for (GameObject* o : it->second)
+  for (GameObject* o : it->second.objects)
     if (found(*o)) return o;
   return nullptr;
 }

@@ -49,6 +49,16 @@ class FrameService {
 // earlier set-up, so registration functions may run once per test world.
 void add_world_setup(const std::string& key, std::function<void(World&)> setup);
 
+// The objects of one tag in creation order, with their world positions packed
+// so that a nearness query reads a few bytes each instead of every object.
+struct TaggedObjects {
+  std::vector<GameObject*> objects;
+  std::vector<vec3> positions;     // objects[i]->position(), unless objects[i] is stale
+  std::vector<GameObject*> stale;  // moved (or listed) since their position was packed
+  // Packs the positions of the stale.
+  void refresh();
+};
+
 class World {
  public:
   World(Content& content, Store& store, Log& log, uint64_t seed = 1);
@@ -124,12 +134,16 @@ class World {
     }
     auto it = tagged_.find(tag);
     if (it == tagged_.end()) return;
-    const std::vector<GameObject*>& list = it->second;
+    const std::vector<GameObject*>& list = it->second.objects;
     for (size_t i = 0; i < list.size(); ++i) {
       if (i + 8 < list.size()) __builtin_prefetch(list[i + 8]);  // scattered objects, asked for ahead
       if (found(*list[i])) fn(*list[i]);
     }
   }
+  // The object find_all_with_tag would return that lies nearest `point`, at a
+  // squared distance below `limit_squared`; the first of them in creation
+  // order on a tie; null when none does. Reads packed positions, not every object.
+  GameObject* nearest_with_tag(std::string_view tag, vec3 point, float limit_squared) const;
   // An object by path ("Root/Child"), active or not; null when absent.
   GameObject* find(std::string_view path) const;
   template <class T>
@@ -218,6 +232,7 @@ class World {
   // Drops deleted objects from the tag index and the object list.
   void erase_dead_objects();
   void retag(GameObject& o, std::string tag);
+  static void renumber(TaggedObjects& list, size_t from);
   static bool found(const GameObject& o) {
     return o.handle_ && !o.destroy_pending_ && o.active_in_hierarchy();
   }
@@ -241,7 +256,8 @@ class World {
   uint64_t next_serial_ = 1;
   uint64_t component_changes_ = 0;
   // Objects by tag in creation order, "Untagged" left out (queries for it scan).
-  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+  // Mutable: a query first packs the positions of those that moved.
+  mutable std::map<std::string, TaggedObjects, std::less<>> tagged_;
   std::vector<Component*> components_;                // creation order
   // The components whose type overrides each per-frame hook, in creation order.
   std::vector<Component*> fixed_updates_, updates_, late_updates_;

@@ -192,6 +192,68 @@ TEST_F(LifecycleTest, TagQueriesSkipInactiveAndKeepCreationOrder) {
   EXPECT_EQ(w.world->find_with_tag("Player"), nullptr);
 }
 
+// The nearness query reads packed positions: after every kind of move, retag,
+// copy and removal it must answer as a walk over every tagged object would.
+TEST_F(LifecycleTest, NearestWithTagAnswersAsAWalkOverEveryObject) {
+  World& world = *w.world;
+  auto walked = [&](const char* tag, vec3 point, float limit) {
+    GameObject* best = nullptr;
+    world.for_each_with_tag(tag, [&](GameObject& o) {
+      vec3 d = point - o.position();
+      if (glm::dot(d, d) < limit) {
+        best = &o;
+        limit = glm::dot(d, d);
+      }
+    });
+    return best;
+  };
+  auto check = [&](const char* when) {
+    for (const char* tag : {"Enemy", "Untagged"})
+      for (vec3 point : {vec3(0), vec3(4, 0, 0), vec3(-3, 0, 2), vec3(10, 0, 10)})
+        for (float limit : {1.0f, 9.0f, 1000.0f})
+          EXPECT_EQ(world.nearest_with_tag(tag, point, limit), walked(tag, point, limit))
+              << when << ", " << tag << " from " << point.x << "," << point.z << " under " << limit;
+  };
+  GameObject* a = world.create_object("a");
+  GameObject* b = world.create_object("b");
+  GameObject* parent = world.create_object("parent");
+  GameObject* child = world.create_object("child", parent);
+  GameObject* loose = world.create_object("loose");
+  for (auto* o : {a, b, child}) o->set_tag("Enemy");
+  a->set_position({1, 0, 0});
+  b->set_position({-1, 0, 0});  // a tie from the origin: the older one wins
+  child->set_local_position({0, 0, 2});
+  loose->set_position({4, 0, 1});
+  check("placed");
+  EXPECT_EQ(world.nearest_with_tag("Enemy", vec3(0), 100.0f), a);
+  a->set_position({9, 0, 9});
+  check("a moved");
+  parent->set_position({4, 0, -2});
+  check("the parent moved its tagged child");
+  parent->set_euler({0, 90, 0});
+  check("the parent turned");
+  child->set_parent(nullptr);
+  parent->set_position({0, 0, 0});
+  check("the child left its parent");
+  b->set_active(false);
+  check("b deactivated");
+  b->set_active(true);
+  b->set_tag("Untagged");
+  check("b untagged");
+  b->set_position({3, 0, 0});
+  b->set_tag("Enemy");
+  check("b retagged after a move");
+  GameObject* copy = world.instantiate(*child, {-3, 0, 2}, quat(1, 0, 0, 0));
+  check("a copy placed as it was made");
+  EXPECT_EQ(world.nearest_with_tag("Enemy", vec3(-3, 0, 2), 1.0f), copy);
+  world.destroy(a);
+  check("a on its way out");
+  world.step(0.0f);
+  check("a gone");
+  world.destroy_immediate(copy);
+  check("the copy gone at once");
+}
+
 TEST(MathTest, EulerAnglesRoundTripAndYawTurnsForwardTowardsRight) {
   for (vec3 e : {vec3(0, 0, 0), vec3(30, 45, 10), vec3(0, 270, 0), vec3(350, 10, 5)}) {
     vec3 back = to_euler_degrees(euler_degrees(e));
