@@ -64,6 +64,26 @@ struct Dynamics : btDiscreteDynamicsWorld {
   btDbvtBroadphase* dbvt = nullptr;
   std::vector<btCollisionObject*> bodies;  // simulated rigid bodies
 
+  // Bullet walks its object array several times a step (islands, kinematic
+  // state), so only the rigid bodies it simulates are listed there. Solids,
+  // zones and controllers are broadphase leaves alone: pairs and queries find
+  // them there just the same, and as static objects they join no island.
+  void add(btCollisionObject* co, int group, int mask) {
+    if (auto* rigid = btRigidBody::upcast(co)) return addRigidBody(rigid, group, mask);
+    btVector3 lo, hi;
+    co->getCollisionShape()->getAabb(co->getWorldTransform(), lo, hi);
+    co->setBroadphaseHandle(getBroadphase()->createProxy(lo, hi, co->getCollisionShape()->getShapeType(), co,
+                                                         group, mask, getDispatcher()));
+  }
+  void remove(btCollisionObject* co) {
+    if (auto* rigid = btRigidBody::upcast(co)) return removeRigidBody(rigid);
+    if (btBroadphaseProxy* proxy = co->getBroadphaseHandle()) {
+      getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, getDispatcher());
+      getBroadphase()->destroyProxy(proxy, getDispatcher());
+      co->setBroadphaseHandle(nullptr);
+    }
+  }
+
   void updateAabbs() override {
     std::sort(bodies.begin(), bodies.end(),
               [](auto* a, auto* b) { return a->getWorldArrayIndex() < b->getWorldArrayIndex(); });
@@ -104,6 +124,7 @@ struct PhysicsWorld::Impl {
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     CollisionFilter filter;
     uint64_t pose_stamp = 0;  // changes whenever Bullet's pose of it changes (a turn that changes nothing aside)
+    bool restamped = false;   // listed in Impl::restamped
     // A trigger's last narrow-phase answers, reused while neither side moved.
     struct Seen {
       Record* record;
@@ -187,6 +208,9 @@ struct PhysicsWorld::Impl {
   LayerPairs layer_pairs;
 
   std::vector<std::unique_ptr<Record>> records;  // creation order
+  // The bodies and the zones, and the other records stamped since the last
+  // trigger pass, in creation order: the step need not walk every record.
+  std::vector<Record*> body_records, trigger_records, restamped;
   std::unordered_map<uint64_t, std::vector<Record*>> by_object;  // by object key
   std::vector<Handle> dirty;                     // objects to rebuild, in the order they changed
   std::unordered_set<uint64_t> dirty_keys;
@@ -203,10 +227,12 @@ struct PhysicsWorld::Impl {
   // One pass over the records, however many objects changed.
   void remove_records(const std::unordered_set<uint64_t>& objects) {
     for (uint64_t k : objects) by_object.erase(k);
+    auto gone_with = [&](Record* r) { return objects.count(key(r->object.handle())) > 0; };
+    for (auto* list : {&body_records, &trigger_records, &restamped}) std::erase_if(*list, gone_with);
     size_t gone = std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
       if (!objects.count(key(r->object.handle()))) return false;
       if (r->kind == Kind::Body) std::erase(dynamics.bodies, r->body.get());
-      dynamics.removeCollisionObject(r->body.get());
+      dynamics.remove(r->body.get());
       return true;
     });
     if (gone) records_removed = true;
@@ -248,8 +274,18 @@ struct PhysicsWorld::Impl {
     r->rotation = o.rotation();
     r->scale = world_scale(o);
     by_object[key(o.handle())].push_back(r.get());
+    if (kind == Kind::Body) body_records.push_back(r.get());
+    if (kind == Kind::Trigger) trigger_records.push_back(r.get());
     records.push_back(std::move(r));
     return *records.back();
+  }
+
+  // Bullet's pose of `r` changed: the next trigger pass looks at it again.
+  void stamp(Record& r) {
+    r.pose_stamp = next_pose_stamp++;
+    if (r.kind == Kind::Body || r.kind == Kind::Trigger || r.restamped) return;  // bodies are always looked at
+    r.restamped = true;
+    restamped.push_back(&r);
   }
 
   void add_to_bullet(Record& r, btCollisionObject* co, int group, int mask, int flags) {
@@ -257,9 +293,8 @@ struct PhysicsWorld::Impl {
     co->setUserPointer(&r);
     co->setCollisionFlags(co->getCollisionFlags() | flags);
     co->setWorldTransform(r.transform());
-    r.pose_stamp = next_pose_stamp++;
-    if (auto* rigid = btRigidBody::upcast(co)) dynamics.addRigidBody(rigid, group, mask);
-    else dynamics.addCollisionObject(co, group, mask);
+    stamp(r);
+    dynamics.add(co, group, mask);
   }
 
   void add_simple(Kind kind, GameObject& o, Handle owner, ShapePart part, CollisionFilter filter, int group,
@@ -382,7 +417,7 @@ struct PhysicsWorld::Impl {
     r.rotation = q;
     btTransform t = r.transform();
     r.body->setWorldTransform(t);
-    if (!turned_only || !r.turn_invariant()) r.pose_stamp = next_pose_stamp++;
+    if (!turned_only || !r.turn_invariant()) stamp(r);
     if (auto* rigid = btRigidBody::upcast(r.body.get()); rigid && r.kind == Kind::Body) {
       rigid->setInterpolationWorldTransform(t);
       rigid->activate(true);
@@ -434,6 +469,7 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
   impl_->dynamics.dbvt = &impl_->broadphase;
+  gDbvtMargin = 0.5f;
   impl_->dynamics.setGravity(bt(gravity_));
   impl_->dynamics.getPairCache()->setOverlapFilterCallback(&impl_->layer_pairs);
 }
@@ -441,7 +477,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
 PhysicsWorld::~PhysicsWorld() {
   world_.remove_service(this);
   impl_->dynamics.bodies.clear();
-  for (auto& r : impl_->records) impl_->dynamics.removeCollisionObject(r->body.get());
+  for (auto& r : impl_->records) impl_->dynamics.remove(r->body.get());
   impl_->records.clear();
 }
 
@@ -501,8 +537,7 @@ void PhysicsWorld::sync_object(GameObject& object) {
 void PhysicsWorld::fixed_step(float dt) {
   Impl& m = *impl_;
   sync();
-  for (auto& r : m.records) {
-    if (r->kind != Impl::Kind::Body) continue;
+  for (Impl::Record* r : m.body_records) {
     auto* rb = static_cast<RigidBody*>(component_slots().get(r->owner));
     auto* body = btRigidBody::upcast(r->body.get());
     if (!rb || !body) continue;
@@ -515,8 +550,7 @@ void PhysicsWorld::fixed_step(float dt) {
     }
   }
   m.dynamics.stepSimulation(dt, 0);
-  for (auto& r : m.records) {
-    if (r->kind != Impl::Kind::Body) continue;
+  for (Impl::Record* r : m.body_records) {
     auto* rb = static_cast<RigidBody*>(component_slots().get(r->owner));
     auto* body = btRigidBody::upcast(r->body.get());
     GameObject* o = r->object.get();
@@ -524,7 +558,7 @@ void PhysicsWorld::fixed_step(float dt) {
     const btTransform& t = body->getWorldTransform();
     o->set_position(to_vec(t.getOrigin()));
     o->set_rotation(to_quat(t.getRotation()));
-    if (o->position() != r->position || o->rotation() != r->rotation) r->pose_stamp = m.next_pose_stamp++;
+    if (o->position() != r->position || o->rotation() != r->rotation) m.stamp(*r);
     r->position = o->position();  // as the object reads it back, so sync sees no teleport
     r->rotation = o->rotation();
     rb->velocity = r->velocity = to_vec(body->getLinearVelocity());
@@ -593,17 +627,16 @@ void PhysicsWorld::run_triggers() {
   auto changed = [&](const Impl::Record* r) {
     return r->kind == Impl::Kind::Body || r->pose_stamp >= m.triggers_ran_at;
   };
-  std::vector<Impl::Record*> moved;
-  for (auto& r : m.records)
-    if (r->kind != Impl::Kind::Trigger && changed(r.get())) moved.push_back(r.get());
+  std::vector<Impl::Record*> moved(m.body_records);
+  moved.insert(moved.end(), m.restamped.begin(), m.restamped.end());
+  std::sort(moved.begin(), moved.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
   // Past a few dozen (a crowd on the move) the tree query is the cheaper way.
   bool few_moved = moved.size() <= 48;
   std::vector<Impl::Pair> now;
   std::vector<Impl::PairKey> now_keys;  // sorted, to find a pair at once
   std::vector<Impl::Record::Seen> seen;
   std::vector<Impl::Record*> found;
-  for (auto& t : m.records) {
-    if (t->kind != Impl::Kind::Trigger) continue;
+  for (Impl::Record* t : m.trigger_records) {
     found.clear();
     Overlaps cb;
     cb.m_collisionFilterGroup = kQuery;
@@ -661,6 +694,8 @@ void PhysicsWorld::run_triggers() {
   }
   m.triggers_ran_at = m.next_pose_stamp;
   m.records_removed = false;
+  for (Impl::Record* r : m.restamped) r->restamped = false;
+  m.restamped.clear();
   std::vector<Impl::Pair> before;
   before.swap(m.trigger_pairs);
   m.trigger_pairs = now;
