@@ -106,7 +106,7 @@ struct Run {
 class Load {
  public:
   explicit Load(int creatures) : content_(PQ_BENCH_CONTENT_DIR), creatures_(creatures) {
-    log_.set_echo(false);
+    log_.set_echo(getenv("PQ_BENCH_LOG") != nullptr);
     content_.load(log_);
     store_.set_int("Sound", 1);       // sounds off: no audio sources needed
     store_.set_int("curr_quest", 1);  // the hen quest

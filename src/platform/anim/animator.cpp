@@ -36,9 +36,8 @@ bool Animator::bind() {
   uint64_t frame = world().time().frame();
   if (graph_ && bound_frame_ == frame) return true;
   bound_frame_ = frame;
-  if (graph_ && bound_controller_ == controller.name) return true;
+  if (graph_ && graph_->name == controller.name) return true;
   graph_.reset();
-  bound_controller_ = controller.name;
   if (!controller) return false;
   graph_ = animation_library(world()).animator(controller.name);
   if (!graph_) return false;

@@ -68,8 +68,7 @@ class Animator : public Component {
   void sample_values();
   void warn(const std::string& key, const std::string& text) const;
 
-  std::shared_ptr<const AnimatorGraph> graph_;
-  std::string bound_controller_;
+  std::shared_ptr<const AnimatorGraph> graph_;  // named as `controller` was when bound
   uint64_t bound_frame_ = ~0ull;  // the frame the name was last compared
   std::vector<uint8_t> sampled_values_;  // of bools at the last sample
   std::vector<AnimatorEvent> history_;

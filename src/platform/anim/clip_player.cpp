@@ -1,6 +1,7 @@
 #include "platform/anim/clip_player.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/anim/animation_library.h"
@@ -60,6 +61,22 @@ void ClipPlayer::rebuild_states() {
                          "ClipPlayer on " + object().path() + ": state \"" + old.name +
                              "\" names no clip of this player; ignored");
   states = std::move(built);
+  count_playing();
+}
+
+void ClipPlayer::count_playing() {
+  playing_bits_ = 0;
+  for (size_t i = 0; i < states.size() && i < 64; ++i)
+    if (states[i].playing) playing_bits_ |= uint64_t{1} << i;
+  counted_data_ = states.data();
+  counted_size_ = states.size();
+}
+
+void ClipPlayer::set_playing(const ClipState& s, bool playing) {
+  auto i = static_cast<size_t>(&s - states.data());
+  if (i >= 64) return;
+  if (playing) playing_bits_ |= uint64_t{1} << i;
+  else playing_bits_ &= ~(uint64_t{1} << i);
 }
 
 void ClipPlayer::awake() {
@@ -96,6 +113,7 @@ void ClipPlayer::begin(ClipState& s) {
   if (s.playing) return;
   changed_ = true;
   s.playing = true;
+  set_playing(s, true);
   s.time = 0.0f;
   s.weight = 0.0f;
   s.serial = ++next_serial_;
@@ -104,6 +122,7 @@ void ClipPlayer::begin(ClipState& s) {
 void ClipPlayer::halt(ClipState& s) {
   changed_ = true;
   s.playing = false;
+  set_playing(s, false);
   s.time = 0.0f;
   s.weight = 0.0f;
   s.target_weight = 0.0f;
@@ -165,26 +184,34 @@ std::string ClipPlayer::current(int32_t layer) const {
   return s ? s->name : std::string();
 }
 
+void ClipPlayer::advance(ClipState& s, float dt) {
+  s.time += dt * s.speed;
+  if (s.length > 0.0f && s.time >= s.length) {
+    if (!s.loop) {
+      // A clip that plays once stops at its end, as it would on screen.
+      halt(s);
+      return;
+    }
+    s.time = std::fmod(s.time, s.length);
+  }
+  if (s.fade_rate > 0.0f) {
+    float step = dt * s.fade_rate;
+    s.weight = s.weight < s.target_weight ? std::min(s.target_weight, s.weight + step)
+                                          : std::max(s.target_weight, s.weight - step);
+    if (s.weight == s.target_weight) s.fade_rate = 0.0f;
+  }
+  if (s.target_weight <= 0.0f && s.weight <= 0.0f) halt(s);
+}
+
 void ClipPlayer::late_update() {
   float dt = world().time().delta_time();
-  for (auto& s : states) {
-    if (!s.playing) continue;
-    s.time += dt * s.speed;
-    if (s.length > 0.0f && s.time >= s.length) {
-      if (!s.loop) {
-        // A clip that plays once stops at its end, as it would on screen.
-        halt(s);
-        continue;
-      }
-      s.time = std::fmod(s.time, s.length);
-    }
-    if (s.fade_rate > 0.0f) {
-      float step = dt * s.fade_rate;
-      s.weight = s.weight < s.target_weight ? std::min(s.target_weight, s.weight + step)
-                                            : std::max(s.target_weight, s.weight - step);
-      if (s.weight == s.target_weight) s.fade_rate = 0.0f;
-    }
-    if (s.target_weight <= 0.0f && s.weight <= 0.0f) halt(s);
+  if (states.data() != counted_data_ || states.size() != counted_size_) count_playing();
+  if (states.size() > 64) {
+    for (auto& s : states)
+      if (s.playing) advance(s, dt);
+  } else {
+    for (uint64_t bits = playing_bits_; bits; bits &= bits - 1)
+      advance(states[static_cast<size_t>(std::countr_zero(bits))], dt);
   }
   sample_history();
 }

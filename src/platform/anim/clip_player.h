@@ -81,9 +81,18 @@ class ClipPlayer : public Component {
   ClipState* lookup(const std::string& name);
   void begin(ClipState& s);
   void halt(ClipState& s);
+  void advance(ClipState& s, float dt);
+  // Which states play, by index; recounted when `states` was replaced.
+  void count_playing();
+  void set_playing(const ClipState& s, bool playing);
   const ClipState* current_state(int32_t layer) const;
   void sample_history();
 
+  // Bit i: states[i] is playing. The clock then passes over the states that
+  // do not play without reading them; a player of more than 64 clips reads all.
+  uint64_t playing_bits_ = 0;
+  const ClipState* counted_data_ = nullptr;
+  size_t counted_size_ = 0;
   bool built_ = false;
   // Something that decides the shown clips may have changed since the last
   // sample (a state begun, halted, faded out or handed out for editing).
