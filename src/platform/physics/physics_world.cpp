@@ -630,8 +630,10 @@ void PhysicsWorld::run_triggers() {
   std::vector<Impl::Record*> moved(m.body_records);
   moved.insert(moved.end(), m.restamped.begin(), m.restamped.end());
   std::sort(moved.begin(), moved.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
-  // Past a few dozen (a crowd on the move) the tree query is the cheaper way.
-  bool few_moved = moved.size() <= 48;
+  // Testing what moved costs its count for each zone; the tree query costs
+  // what lies near the zone, which grows with the crowd. Past a few dozen
+  // movers, or one in sixteen records, the tree is the cheaper way.
+  bool few_moved = moved.size() <= std::max<size_t>(48, m.records.size() / 16);
   std::vector<Impl::Pair> now;
   std::vector<Impl::PairKey> now_keys;  // sorted, to find a pair at once
   std::vector<Impl::Record::Seen> seen;
