@@ -29,15 +29,10 @@ void Animator::warn(const std::string& key, const std::string& text) const {
           "): " + text);
 }
 
-// Loads the controller asset when it is new or changed. The authored state and
+// Loads the controller asset the first time it can. The authored state and
 // bools are kept where the asset knows them.
 bool Animator::bind() {
-  // The name is compared once a frame: play, set_bool and late_update all bind.
-  uint64_t frame = world().time().frame();
-  if (graph_ && bound_frame_ == frame) return true;
-  bound_frame_ = frame;
-  if (graph_ && graph_->name == controller.name) return true;
-  graph_.reset();
+  if (graph_) return true;
   if (!controller) return false;
   graph_ = animation_library(world()).animator(controller.name);
   if (!graph_) return false;

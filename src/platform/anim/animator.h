@@ -34,6 +34,8 @@ struct AnimatorEvent {
 class Animator : public Component {
   PQ_COMPONENT(Animator)
  public:
+  // Bound when the animator wakes, or at the first use after while it names
+  // no loadable asset; a bound asset stays. Scene files and copies set it before.
   AnimatorRef controller;
   float speed = 1.0f;  // overall playback speed
   // Live state, shown in dumps. In a scene file `state` names the state to
@@ -68,8 +70,7 @@ class Animator : public Component {
   void sample_values();
   void warn(const std::string& key, const std::string& text) const;
 
-  std::shared_ptr<const AnimatorGraph> graph_;  // named as `controller` was when bound
-  uint64_t bound_frame_ = ~0ull;  // the frame the name was last compared
+  std::shared_ptr<const AnimatorGraph> graph_;
   std::vector<uint8_t> sampled_values_;  // of bools at the last sample
   std::vector<AnimatorEvent> history_;
 };
