@@ -627,9 +627,9 @@ void PhysicsWorld::run_triggers() {
   auto changed = [&](const Impl::Record* r) {
     return r->kind == Impl::Kind::Body || r->pose_stamp >= m.triggers_ran_at;
   };
+  // In no particular order: what a zone finds is sorted before it is sent.
   std::vector<Impl::Record*> moved(m.body_records);
   moved.insert(moved.end(), m.restamped.begin(), m.restamped.end());
-  std::sort(moved.begin(), moved.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
   // Testing what moved costs its count for each zone; the tree query costs
   // what lies near the zone, which grows with the crowd. Past a few dozen
   // movers, or one in sixteen records, the tree is the cheaper way.
