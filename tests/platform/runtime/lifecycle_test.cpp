@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/cached_component.h"
 #include "platform/runtime/debug_components.h"
 #include "test_world.h"
 
@@ -252,6 +253,41 @@ TEST_F(LifecycleTest, NearestWithTagAnswersAsAWalkOverEveryObject) {
   check("a gone");
   world.destroy_immediate(copy);
   check("the copy gone at once");
+}
+
+// A cached lookup answers as a fresh one would after any add or destroy,
+// looking up again only when what it found is gone or it found nothing.
+TEST_F(LifecycleTest, ACachedComponentAnswersAsALookupWould) {
+  World& world = *w.world;
+  GameObject* a = world.create_object("a");
+  GameObject* other = world.create_object("other");
+  GameObject* empty = world.create_object("empty");
+  AxisMover* first = a->add_component<AxisMover>();
+  CachedComponent<AxisMover> on_a, on_empty;
+  int lookups = 0;
+  auto get = [&](CachedComponent<AxisMover>& cache, GameObject* o) {
+    return cache.get(world, o->handle(), [&] {
+      ++lookups;
+      return o->get_component<AxisMover>();
+    });
+  };
+  EXPECT_EQ(get(on_a, a), first);
+  EXPECT_EQ(get(on_empty, empty), nullptr);
+  other->add_component<AxisMover>();
+  AxisMover* second = a->add_component<AxisMover>();  // after the first: the first still answers
+  lookups = 0;
+  EXPECT_EQ(get(on_a, a), first);
+  EXPECT_EQ(lookups, 0);
+  AxisMover* late = empty->add_component<AxisMover>();
+  EXPECT_EQ(get(on_empty, empty), late);
+  world.destroy(first);
+  world.step(0.0f);  // gone, its memory free for the next component
+  a->add_component<AxisMover>();
+  EXPECT_EQ(get(on_a, a), second);
+  world.destroy(second);
+  world.step(0.0f);
+  a->add_component<AxisMover>();  // may take a freed block
+  EXPECT_EQ(get(on_a, a), a->get_component<AxisMover>());
 }
 
 TEST(MathTest, EulerAnglesRoundTripAndYawTurnsForwardTowardsRight) {
