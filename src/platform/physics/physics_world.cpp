@@ -470,6 +470,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
   impl_->dynamics.dbvt = &impl_->broadphase;
   gDbvtMargin = 0.5f;
+  impl_->broadphase.m_prediction = 1.0f;
   impl_->dynamics.setGravity(bt(gravity_));
   impl_->dynamics.getPairCache()->setOverlapFilterCallback(&impl_->layer_pairs);
 }
