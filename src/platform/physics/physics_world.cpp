@@ -211,7 +211,13 @@ struct PhysicsWorld::Impl {
   // The bodies and the zones, and the other records stamped since the last
   // trigger pass, in creation order: the step need not walk every record.
   std::vector<Record*> body_records, trigger_records, restamped;
-  std::unordered_map<uint64_t, std::vector<Record*>> by_object;  // by object key
+  // Each object's records, by its handle's slot (the generation tells a reused
+  // slot apart): the pose sync finds every mover's records without hashing.
+  struct ObjectRecords {
+    uint32_t generation = 0;
+    std::vector<Record*> records;
+  };
+  std::vector<ObjectRecords> by_object;
   std::vector<Handle> dirty;                     // objects to rebuild, in the order they changed
   std::unordered_set<uint64_t> dirty_keys;
   std::vector<Pair> trigger_pairs, collision_pairs;
@@ -223,10 +229,19 @@ struct PhysicsWorld::Impl {
   // --- records ---------------------------------------------------------------
 
   static uint64_t key(Handle h) { return (static_cast<uint64_t>(h.generation) << 32) | h.index; }
+  static Handle handle_of_key(uint64_t k) { return {static_cast<uint32_t>(k), static_cast<uint32_t>(k >> 32)}; }
+
+  // The records of the object behind `h`; null when it has none.
+  std::vector<Record*>* records_of(Handle h) {
+    if (h.index >= by_object.size()) return nullptr;
+    ObjectRecords& e = by_object[h.index];
+    return e.generation == h.generation && !e.records.empty() ? &e.records : nullptr;
+  }
 
   // One pass over the records, however many objects changed.
   void remove_records(const std::unordered_set<uint64_t>& objects) {
-    for (uint64_t k : objects) by_object.erase(k);
+    for (uint64_t k : objects)
+      if (std::vector<Record*>* list = records_of(handle_of_key(k))) list->clear();
     auto gone_with = [&](Record* r) { return objects.count(key(r->object.handle())) > 0; };
     for (auto* list : {&body_records, &trigger_records, &restamped}) std::erase_if(*list, gone_with);
     size_t gone = std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
@@ -273,7 +288,14 @@ struct PhysicsWorld::Impl {
     r->position = o.position();
     r->rotation = o.rotation();
     r->scale = world_scale(o);
-    by_object[key(o.handle())].push_back(r.get());
+    Handle h = o.handle();
+    if (h.index >= by_object.size()) by_object.resize(h.index + 1);
+    ObjectRecords& entry = by_object[h.index];
+    if (entry.generation != h.generation) {
+      entry.generation = h.generation;
+      entry.records.clear();
+    }
+    entry.records.push_back(r.get());
     if (kind == Kind::Body) body_records.push_back(r.get());
     if (kind == Kind::Trigger) trigger_records.push_back(r.get());
     records.push_back(std::move(r));
@@ -510,13 +532,12 @@ void PhysicsWorld::sync() {
     for (Handle h : dirty) {
       m.rebuild(h, world_, gravity_);
       if (auto* o = static_cast<GameObject*>(object_slots().get(h)))
-        world_.watch_transform(*o, m.by_object.count(Impl::key(h)) > 0);
+        world_.watch_transform(*o, m.records_of(h) != nullptr);
     }
     // Only what moved, in the order the records were made, as a full pass would.
     std::vector<Impl::Record*> moved;
     for (Handle h : world_.take_moved())
-      if (auto it = m.by_object.find(Impl::key(h)); it != m.by_object.end())
-        moved.insert(moved.end(), it->second.begin(), it->second.end());
+      if (std::vector<Impl::Record*>* list = m.records_of(h)) moved.insert(moved.end(), list->begin(), list->end());
     std::sort(moved.begin(), moved.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
     for (Impl::Record* r : moved) {
       GameObject* o = r->object.get();
@@ -527,9 +548,9 @@ void PhysicsWorld::sync() {
 }
 
 void PhysicsWorld::sync_object(GameObject& object) {
-  auto it = impl_->by_object.find(Impl::key(object.handle()));
-  if (it == impl_->by_object.end()) return;
-  for (Impl::Record* r : it->second) impl_->pose_in(*r, object);
+  std::vector<Impl::Record*>* list = impl_->records_of(object.handle());
+  if (!list) return;
+  for (Impl::Record* r : *list) impl_->pose_in(*r, object);
 }
 
 // ---------------------------------------------------------------------------
