@@ -491,6 +491,9 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
   impl_->dynamics.dbvt = &impl_->broadphase;
+  // A leaf is padded half a unit all round and stretched ahead of its motion,
+  // so a creature walking a few centimetres a frame re-files it every hundred
+  // frames or so, not every few: each re-filing meets every leaf near it.
   gDbvtMargin = 0.5f;
   impl_->broadphase.m_prediction = 1.0f;
   impl_->dynamics.setGravity(bt(gravity_));
