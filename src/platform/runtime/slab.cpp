@@ -15,10 +15,15 @@
 #define PQ_SLAB_SYSTEM 1
 #endif
 #endif
+#ifndef PQ_SLAB_SYSTEM
+#define PQ_SLAB_SYSTEM 0
+#endif
 
 namespace pq::slab {
 namespace {
 
+// Under the address sanitizer every block is the system's, so it sees each free.
+constexpr bool kSystem = PQ_SLAB_SYSTEM;
 constexpr std::size_t kLine = 64;
 constexpr std::size_t kClasses = 32;           // up to 2 KiB; larger blocks go to the system
 constexpr std::size_t kRunBytes = 64 * 1024;  // one size's run, carved in order
@@ -79,8 +84,7 @@ std::size_t lines(std::size_t size) { return (size + kLine - 1) / kLine; }
 
 void* allocate(std::size_t size) {
   std::size_t n = lines(size);
-#ifndef PQ_SLAB_SYSTEM
-  if (n >= 1 && n <= kClasses) {
+  if (!kSystem && n >= 1 && n <= kClasses) {
     SizeClass& c = pools.classes[n - 1];
     if (FreeBlock* b = c.free) {
       c.free = b->next;
@@ -95,22 +99,19 @@ void* allocate(std::size_t size) {
     c.next += bytes;
     return block;
   }
-#endif
   return ::operator new(n * kLine, std::align_val_t(kLine));
 }
 
 void release(void* block, std::size_t size) {
   if (!block) return;
   std::size_t n = lines(size);
-#ifndef PQ_SLAB_SYSTEM
-  if (n >= 1 && n <= kClasses) {
+  if (!kSystem && n >= 1 && n <= kClasses) {
     SizeClass& c = pools.classes[n - 1];
     auto* b = static_cast<FreeBlock*>(block);
     b->next = c.free;
     c.free = b;
     return;
   }
-#endif
   ::operator delete(block, std::align_val_t(kLine));
 }
 

@@ -171,38 +171,57 @@ void World::end_of_frame() {
   }
   // on_destroy hooks may destroy more: loop until settled.
   while (!pending_destroys_.empty() || !pending_component_destroys_.empty()) {
-    std::vector<GameObject*> objects;
+    // By handle: a hook may have destroyed one at once since it was asked for.
+    std::vector<Handle> objects;
     objects.swap(pending_destroys_);
-    std::vector<Component*> comps;
+    std::vector<Handle> comps;
     comps.swap(pending_component_destroys_);
-    for (Component* c : comps) {
-      if (c->dead_) continue;
+    for (Handle h : comps) {
+      auto* c = static_cast<Component*>(component_slots().get(h));
+      if (!c || c->dead_) continue;
       disable_component(*c);
       stop_all_routines(*c);
       if (c->awoken_) c->on_destroy();
       c->dead_ = true;
       ++component_changes_;
       sweep_due_ = true;
+      dead_components_.push_back(c);
+      lost_components_.push_back(c->object_);
       component_slots().remove(c->handle_);
     }
-    for (GameObject* o : objects)
-      if (object_slots().get(o->handle_) == o) delete_tree(o);
+    for (Handle h : objects)
+      if (auto* o = static_cast<GameObject*>(object_slots().get(h))) delete_tree(o);
   }
-  // The sweep walks every object: only after something was destroyed.
+  // Only after something was destroyed.
   if (!sweep_due_) return;
   sweep_due_ = false;
   sweep_components();
-  for (auto& o : objects_)
+  // Objects that live on without a component; a dying object's go with it.
+  for (GameObject* o : lost_components_)
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
+  lost_components_.clear();
   erase_dead_objects();
 }
 
+namespace {
+// Drops from `list` what `dead` (sorted) holds, by address alone: a kill
+// among thousands reads the lists, not every object or component in them.
+template <class List, class Dead, class Address>
+void erase_listed(List& list, const std::vector<Dead*>& dead, Address address) {
+  std::erase_if(list, [&](const auto& e) { return std::binary_search(dead.begin(), dead.end(), address(e), std::less<>()); });
+}
+}  // namespace
+
 void World::erase_dead_objects() {
+  if (dead_objects_.empty()) return;
+  std::sort(dead_objects_.begin(), dead_objects_.end(), std::less<>());
+  auto itself = [](GameObject* o) { return o; };
+  erase_listed(lost_components_, dead_objects_, itself);  // a hook may destroy at once mid-sweep
   for (auto& [tag, list] : tagged_) {
-    std::erase_if(list.stale, [](GameObject* o) { return !o->handle_; });
+    erase_listed(list.stale, dead_objects_, itself);
     size_t kept = 0;
     for (size_t i = 0; i < list.objects.size(); ++i) {
-      if (!list.objects[i]->handle_) continue;
+      if (std::binary_search(dead_objects_.begin(), dead_objects_.end(), list.objects[i], std::less<>())) continue;
       list.objects[kept] = list.objects[i];
       list.positions[kept] = list.positions[i];
       ++kept;
@@ -212,16 +231,18 @@ void World::erase_dead_objects() {
     list.positions.resize(kept);
     renumber(list, 0);
   }
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
+  erase_listed(objects_, dead_objects_, [](const std::unique_ptr<GameObject>& o) { return o.get(); });
+  dead_objects_.clear();
 }
 
 // Components first (they point at objects), then objects.
 void World::sweep_components() {
-  auto dead = [](Component* c) { return c->dead_; };
-  std::erase_if(components_, dead);
-  std::erase_if(fixed_updates_, dead);
-  std::erase_if(updates_, dead);
-  std::erase_if(late_updates_, dead);
+  if (dead_components_.empty()) return;
+  std::sort(dead_components_.begin(), dead_components_.end(), std::less<>());
+  auto itself = [](Component* c) { return c; };
+  for (auto* list : {&components_, &fixed_updates_, &updates_, &late_updates_})
+    erase_listed(*list, dead_components_, itself);
+  dead_components_.clear();
 }
 
 void World::delete_tree(GameObject* o) {
@@ -234,9 +255,11 @@ void World::delete_tree(GameObject* o) {
     if (c->awoken_) c->on_destroy();
     c->dead_ = true;
     ++component_changes_;
+    dead_components_.push_back(c.get());
     component_slots().remove(c->handle_);
   }
   sweep_due_ = true;  // the object itself goes at the sweep
+  dead_objects_.push_back(o);
   if (o->parent_) std::erase(o->parent_->children_, o);
   o->parent_ = nullptr;
   o->children_.clear();
@@ -435,12 +458,12 @@ void World::destroy(GameObject* object, float delay) {
     o->set_destroy_pending();
     for (auto* k : o->children_) stack.push_back(k);
   }
-  pending_destroys_.push_back(object);
+  pending_destroys_.push_back(object->handle_);
 }
 
 void World::destroy(Component* component) {
   if (!component || component->dead_) return;
-  pending_component_destroys_.push_back(component);
+  pending_component_destroys_.push_back(component->handle_);
 }
 
 void World::destroy_immediate(GameObject* object) {
@@ -456,7 +479,6 @@ void World::clear_scene() {
     if (!o->parent_ && !o->keep_alive_ && !o->template_ && o->handle_) doomed.push_back(o.get());
   for (auto* o : doomed) o->set_destroy_pending();
   for (auto* o : doomed) delete_tree(o);
-  std::erase_if(pending_destroys_, [](GameObject* o) { return !o->handle_; });
   sweep_components();
   erase_dead_objects();
 }

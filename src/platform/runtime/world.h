@@ -262,9 +262,13 @@ class World {
   // The components whose type overrides each per-frame hook, in creation order.
   std::vector<Component*> fixed_updates_, updates_, late_updates_;
   std::vector<Handle> pending_starts_;
-  std::vector<GameObject*> pending_destroys_;
+  std::vector<Handle> pending_destroys_;
   std::vector<DelayedDestroy> delayed_destroys_;
-  std::vector<Component*> pending_component_destroys_;
+  std::vector<Handle> pending_component_destroys_;
+  // Destroyed since the last sweep: what the sweep drops from the lists, and
+  // the live objects that lost a component.
+  std::vector<Component*> dead_components_;
+  std::vector<GameObject*> dead_objects_, lost_components_;
   std::vector<DeferredCall> deferred_;
   std::vector<RoutineSlot> routines_;
   RoutineId next_routine_id_ = 1;

@@ -59,6 +59,26 @@ TEST_F(LifecycleTest, HooksRunInOrderOverALife) {
                                                "r.on_disable", "r.on_destroy"}));
 }
 
+// A destroy asked for earlier in the frame, of an object or a component since
+// destroyed at once, is skipped: nothing is read after it was freed.
+TEST_F(LifecycleTest, ADestroyAskedForBeforeAnImmediateOneIsSkipped) {
+  World& world = *w.world;
+  GameObject* a = world.create_object("a");
+  Recorder* r = a->add_component<Recorder>();
+  GameObject* b = world.create_object("b");
+  GameObject* survivor = world.create_object("survivor");
+  survivor->add_component<Recorder>()->label = "survivor";
+  world.step(0.0f);
+  world.destroy(r);
+  world.destroy(b);
+  world.destroy_immediate(a);
+  world.destroy_immediate(b);
+  g_calls.clear();
+  world.step(0.0f);
+  EXPECT_EQ(world.object_count(), 1u);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"survivor.update", "survivor.late_update"}));
+}
+
 // A stalled or huge frame runs a capped number of fixed steps, so it returns.
 TEST_F(LifecycleTest, ALongFrameRunsAtMostTheCappedFixedSteps) {
   GameObject* o = w.world->create_object("o");
