@@ -6,6 +6,7 @@
 //
 //   creature_load [N ...] [--frames F] [--warmup W] [--repeats R]
 //   creature_load --story   (MainScene played from the story_start timeline)
+//   PQ_BENCH_LOG=1 creature_load ...   (echo the log: the bench scene's authoring errors)
 //
 // The scene, the creatures, the allies and the coins are the files in
 // bench/creature_load; this file only lays them out from a fixed seed.

@@ -24,7 +24,8 @@ void PlayerFollow::update() {
 void PlayerFollow::choose_enemy() {
   if (!world().find_with_tag("Enemy")) return;
   // Squared distances against the plain detect distance, as allies have always chosen.
-  if (GameObject* nearest = world().nearest_with_tag("Enemy", object().position(), EnemyDetectDistance)) {
+  if (GameObject* nearest =
+          world().nearest_with_tag("Enemy", object().position(), EnemyDetectDistance)) {
     Enemy = nearest;
     Player = nullptr;
   } else if (!TempPlayer) {

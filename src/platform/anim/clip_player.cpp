@@ -75,8 +75,8 @@ void ClipPlayer::count_playing() {
 void ClipPlayer::set_playing(const ClipState& s, bool playing) {
   auto i = static_cast<size_t>(&s - states.data());
   if (i >= 64) return;
-  if (playing) playing_bits_ |= uint64_t{1} << i;
-  else playing_bits_ &= ~(uint64_t{1} << i);
+  uint64_t bit = uint64_t{1} << i;
+  playing_bits_ = playing ? playing_bits_ | bit : playing_bits_ & ~bit;
 }
 
 void ClipPlayer::awake() {

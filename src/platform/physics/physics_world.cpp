@@ -72,8 +72,8 @@ struct Dynamics : btDiscreteDynamicsWorld {
     if (auto* rigid = btRigidBody::upcast(co)) return addRigidBody(rigid, group, mask);
     btVector3 lo, hi;
     co->getCollisionShape()->getAabb(co->getWorldTransform(), lo, hi);
-    co->setBroadphaseHandle(getBroadphase()->createProxy(lo, hi, co->getCollisionShape()->getShapeType(), co,
-                                                         group, mask, getDispatcher()));
+    co->setBroadphaseHandle(getBroadphase()->createProxy(
+        lo, hi, co->getCollisionShape()->getShapeType(), co, group, mask, getDispatcher()));
   }
   void remove(btCollisionObject* co) {
     if (auto* rigid = btRigidBody::upcast(co)) return removeRigidBody(rigid);
@@ -229,7 +229,9 @@ struct PhysicsWorld::Impl {
   // --- records ---------------------------------------------------------------
 
   static uint64_t key(Handle h) { return (static_cast<uint64_t>(h.generation) << 32) | h.index; }
-  static Handle handle_of_key(uint64_t k) { return {static_cast<uint32_t>(k), static_cast<uint32_t>(k >> 32)}; }
+  static Handle handle_of_key(uint64_t k) {
+    return {static_cast<uint32_t>(k), static_cast<uint32_t>(k >> 32)};
+  }
 
   // The records of the object behind `h`; null when it has none.
   std::vector<Record*>* records_of(Handle h) {
@@ -243,7 +245,8 @@ struct PhysicsWorld::Impl {
     for (uint64_t k : objects)
       if (std::vector<Record*>* list = records_of(handle_of_key(k))) list->clear();
     auto gone_with = [&](Record* r) { return objects.count(key(r->object.handle())) > 0; };
-    for (auto* list : {&body_records, &trigger_records, &restamped}) std::erase_if(*list, gone_with);
+    for (auto* list : {&body_records, &trigger_records, &restamped})
+      std::erase_if(*list, gone_with);
     size_t gone = std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
       if (!objects.count(key(r->object.handle()))) return false;
       if (r->kind == Kind::Body) std::erase(dynamics.bodies, r->body.get());
@@ -305,7 +308,8 @@ struct PhysicsWorld::Impl {
   // Bullet's pose of `r` changed: the next trigger pass looks at it again.
   void stamp(Record& r) {
     r.pose_stamp = next_pose_stamp++;
-    if (r.kind == Kind::Body || r.kind == Kind::Trigger || r.restamped) return;  // bodies are always looked at
+    if (r.kind == Kind::Body || r.kind == Kind::Trigger || r.restamped)
+      return;  // bodies are always looked at
     r.restamped = true;
     restamped.push_back(&r);
   }
@@ -540,7 +544,8 @@ void PhysicsWorld::sync() {
     // Only what moved, in the order the records were made, as a full pass would.
     std::vector<Impl::Record*> moved;
     for (Handle h : world_.take_moved())
-      if (std::vector<Impl::Record*>* list = m.records_of(h)) moved.insert(moved.end(), list->begin(), list->end());
+      if (std::vector<Impl::Record*>* list = m.records_of(h))
+        moved.insert(moved.end(), list->begin(), list->end());
     std::sort(moved.begin(), moved.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
     for (Impl::Record* r : moved) {
       GameObject* o = r->object.get();

@@ -26,7 +26,9 @@ class alignas(64) GameObject {
   static void* operator new(std::size_t size) { return slab::allocate(size); }
   static void* operator new(std::size_t size, std::align_val_t) { return slab::allocate(size); }
   static void operator delete(void* block, std::size_t size) { slab::release(block, size); }
-  static void operator delete(void* block, std::size_t size, std::align_val_t) { slab::release(block, size); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t) {
+    slab::release(block, size);
+  }
 
   World& world() const { return *world_; }
   Handle handle() const { return handle_; }

@@ -25,7 +25,7 @@ namespace {
 // Under the address sanitizer every block is the system's, so it sees each free.
 constexpr bool kSystem = PQ_SLAB_SYSTEM;
 constexpr std::size_t kLine = 64;
-constexpr std::size_t kClasses = 32;           // up to 2 KiB; larger blocks go to the system
+constexpr std::size_t kClasses = 32;          // up to 2 KiB; larger blocks go to the system
 constexpr std::size_t kRunBytes = 64 * 1024;  // one size's run, carved in order
 // Runs are cut from chunks of one huge page where the system gives them: a
 // walk over thousands of objects then costs a few address translations, not
@@ -54,12 +54,14 @@ thread_local Pools pools;
 char* new_chunk() {
 #if defined(__linux__)
   // Mapped at twice the size, then trimmed to an aligned huge page.
-  void* raw = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* raw =
+      mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw != MAP_FAILED) {
     auto base = reinterpret_cast<std::uintptr_t>(raw);
     std::uintptr_t aligned = (base + kChunkBytes - 1) & ~(kChunkBytes - 1);
     if (aligned > base) munmap(raw, aligned - base);
-    if (std::uintptr_t tail = base + 2 * kChunkBytes - (aligned + kChunkBytes)) munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
+    if (std::uintptr_t tail = base + 2 * kChunkBytes - (aligned + kChunkBytes))
+      munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
     madvise(reinterpret_cast<void*>(aligned), kChunkBytes, MADV_HUGEPAGE);
     return reinterpret_cast<char*>(aligned);
   }
@@ -78,7 +80,9 @@ char* new_run() {
   return run;
 }
 
-std::size_t lines(std::size_t size) { return (size + kLine - 1) / kLine; }
+std::size_t lines(std::size_t size) {
+  return (size + kLine - 1) / kLine;
+}
 
 }  // namespace
 
@@ -99,7 +103,7 @@ void* allocate(std::size_t size) {
     c.next += bytes;
     return block;
   }
-  return ::operator new(n * kLine, std::align_val_t(kLine));
+  return ::operator new(n* kLine, std::align_val_t(kLine));
 }
 
 void release(void* block, std::size_t size) {

@@ -208,7 +208,9 @@ namespace {
 // among thousands reads the lists, not every object or component in them.
 template <class List, class Dead, class Address>
 void erase_listed(List& list, const std::vector<Dead*>& dead, Address address) {
-  std::erase_if(list, [&](const auto& e) { return std::binary_search(dead.begin(), dead.end(), address(e), std::less<>()); });
+  std::erase_if(list, [&](const auto& e) {
+    return std::binary_search(dead.begin(), dead.end(), address(e), std::less<>());
+  });
 }
 }  // namespace
 
@@ -221,7 +223,9 @@ void World::erase_dead_objects() {
     erase_listed(list.stale, dead_objects_, itself);
     size_t kept = 0;
     for (size_t i = 0; i < list.objects.size(); ++i) {
-      if (std::binary_search(dead_objects_.begin(), dead_objects_.end(), list.objects[i], std::less<>())) continue;
+      if (std::binary_search(dead_objects_.begin(), dead_objects_.end(), list.objects[i],
+                             std::less<>()))
+        continue;
       list.objects[kept] = list.objects[i];
       list.positions[kept] = list.positions[i];
       ++kept;
@@ -231,7 +235,8 @@ void World::erase_dead_objects() {
     list.positions.resize(kept);
     renumber(list, 0);
   }
-  erase_listed(objects_, dead_objects_, [](const std::unique_ptr<GameObject>& o) { return o.get(); });
+  erase_listed(objects_, dead_objects_,
+               [](const std::unique_ptr<GameObject>& o) { return o.get(); });
   dead_objects_.clear();
 }
 
@@ -515,7 +520,8 @@ void TaggedObjects::refresh() {
 }
 
 void World::renumber(TaggedObjects& list, size_t from) {
-  for (size_t i = from; i < list.objects.size(); ++i) list.objects[i]->tag_slot_ = static_cast<uint32_t>(i);
+  for (size_t i = from; i < list.objects.size(); ++i)
+    list.objects[i]->tag_slot_ = static_cast<uint32_t>(i);
 }
 
 void World::retag(GameObject& o, std::string tag) {
@@ -531,8 +537,9 @@ void World::retag(GameObject& o, std::string tag) {
   o.tag_ = std::move(tag);
   if (o.tag_ == "Untagged") return;
   TaggedObjects& list = tagged_[o.tag_];
-  auto at = std::upper_bound(list.objects.begin(), list.objects.end(), o.serial_,
-                             [](uint64_t serial, const GameObject* x) { return serial < x->serial_; });
+  auto at =
+      std::upper_bound(list.objects.begin(), list.objects.end(), o.serial_,
+                       [](uint64_t serial, const GameObject* x) { return serial < x->serial_; });
   size_t slot = static_cast<size_t>(at - list.objects.begin());
   list.objects.insert(at, &o);
   list.positions.insert(list.positions.begin() + static_cast<std::ptrdiff_t>(slot), vec3(0.0f));
