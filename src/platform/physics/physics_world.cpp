@@ -542,12 +542,12 @@ void PhysicsWorld::sync() {
         world_.watch_transform(*o, m.records_of(h) != nullptr);
     }
     // Only what moved, in the order the records were made, as a full pass would.
-    std::vector<Impl::Record*> moved;
+    std::vector<std::pair<uint64_t, Impl::Record*>> moved;  // by seq, read once each
     for (Handle h : world_.take_moved())
       if (std::vector<Impl::Record*>* list = m.records_of(h))
-        moved.insert(moved.end(), list->begin(), list->end());
-    std::sort(moved.begin(), moved.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
-    for (Impl::Record* r : moved) {
+        for (Impl::Record* r : *list) moved.push_back({r->seq, r});
+    std::sort(moved.begin(), moved.end());
+    for (auto [seq, r] : moved) {
       GameObject* o = r->object.get();
       if (!o || !m.pose_in(*r, *o)) m.mark(r->object.handle());
     }
@@ -658,8 +658,16 @@ void PhysicsWorld::run_triggers() {
     return r->kind == Impl::Kind::Body || r->pose_stamp >= m.triggers_ran_at;
   };
   // In no particular order: what a zone finds is sorted before it is sent.
-  std::vector<Impl::Record*> moved(m.body_records);
-  moved.insert(moved.end(), m.restamped.begin(), m.restamped.end());
+  // Their tree leaves are read once here, not once for every zone.
+  struct Moved {
+    btDbvtVolume leaf;
+    Impl::Record* record;
+  };
+  std::vector<Moved> moved;
+  for (const auto* list : {&m.body_records, &m.restamped})
+    for (Impl::Record* r : *list)
+      if (auto* proxy = static_cast<btDbvtProxy*>(r->body->getBroadphaseHandle()); proxy && proxy->leaf)
+        moved.push_back({proxy->leaf->volume, r});
   // Testing what moved costs its count for each zone; the tree query costs
   // what lies near the zone, which grows with the crowd. Past a few dozen
   // movers, or one in sixteen records, the tree is the cheaper way.
@@ -689,11 +697,9 @@ void PhysicsWorld::run_triggers() {
       for (const auto& s : t->seen)
         if (!changed(s.record)) near.found.push_back(s.record->body.get());
       btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-      for (Impl::Record* r : moved) {
-        auto* proxy = static_cast<btDbvtProxy*>(r->body->getBroadphaseHandle());
-        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box) && cb.needsCollision(proxy))
-          near.found.push_back(r->body.get());
-      }
+      for (const Moved& mv : moved)
+        if (Intersect(mv.leaf, box) && cb.needsCollision(mv.record->body->getBroadphaseHandle()))
+          near.found.push_back(mv.record->body.get());
     } else {
       m.broadphase.aabbTest(lo, hi, near);
     }
