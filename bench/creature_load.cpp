@@ -242,8 +242,9 @@ Run run_load(int creatures, const Options& o) {
   return r;
 }
 
-// MainScene from the story_start timeline, as the simulator plays it (34.5 s).
-double run_story(const Options& o) {
+// MainScene from the story_start timeline, as the simulator plays it, to half a
+// second past its last event.
+double run_story(const Options& o, double& seconds) {
   register_game_types();
   Content content(PQ_CONTENT_DIR);
   Log log;
@@ -259,7 +260,10 @@ double run_story(const Options& o) {
   World world(content, store, log, 1);
   world.scenes().set_deterministic(true);
   if (!world.scenes().load_now("MainScene")) std::exit(2);
-  const int frames = static_cast<int>(std::lround(34.5 / kFrame));
+  double last = 0.0;
+  for (const TimelineEvent& e : events) last = std::max(last, e.time);
+  seconds = last + 0.5;
+  const int frames = static_cast<int>(std::lround(seconds / kFrame));
   ui_of(world).set_screen_size({405.0f, 720.0f});  // the timeline taps on a phone's screen
   TimelinePlayer timeline(std::move(events));
   int frame = 0;
@@ -303,8 +307,10 @@ int main(int argc, char** argv) {
   register_game_types();
   if (o.story) {
     std::vector<double> ms;
-    for (int r = 0; r < o.repeats; ++r) ms.push_back(run_story(o));
-    std::printf("MainScene story_start: %.4f ms/frame (median of %d)\n", median(ms), o.repeats);
+    double seconds = 0.0;
+    for (int r = 0; r < o.repeats; ++r) ms.push_back(run_story(o, seconds));
+    std::printf("MainScene story_start: %.4f ms/frame over %.1f s (median of %d)\n", median(ms), seconds,
+                o.repeats);
   }
   bool failed = false;
   for (int n : o.counts) {
