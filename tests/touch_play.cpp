@@ -76,6 +76,13 @@ void TouchPlay::push(TimelineEvent e) {
   player.push(std::move(e));
 }
 
+TimelineEvent TouchPlay::event(TimelineEvent::Op op, std::string name) {
+  TimelineEvent e;
+  e.op = op;
+  e.name = std::move(name);
+  return e;
+}
+
 void TouchPlay::tap(const std::string& path) {
   GameObject* o = find(path);
   ASSERT_TRUE(o && o->active_in_hierarchy()) << path << " does not show";
@@ -89,25 +96,17 @@ void TouchPlay::tap(const std::string& path) {
 }
 
 void TouchPlay::tap_if_shown(const std::string& path) {
-  TimelineEvent e;
-  e.op = TimelineEvent::Op::Tap;
-  e.name = path;
-  push(e);
+  push(event(TimelineEvent::Op::Tap, path));
   frames(2);
 }
 
 void TouchPlay::key_press(const std::string& name) {
-  TimelineEvent e;
-  e.op = TimelineEvent::Op::KeyPress;
-  e.name = name;
-  push(e);
+  push(event(TimelineEvent::Op::KeyPress, name));
   frames(6);
 }
 
 void TouchPlay::stick(double seconds, float degrees) {
-  TimelineEvent e;
-  e.op = TimelineEvent::Op::Touch;
-  e.name = "Canvas/Controls/Joystick";
+  TimelineEvent e = event(TimelineEvent::Op::Touch, "Canvas/Controls/Joystick");
   e.seconds = seconds;
   e.direction = vec2(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees)));
   push(e);

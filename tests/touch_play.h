@@ -90,8 +90,9 @@ struct TouchPlay : TestWorld {
 
  private:
   void push(TimelineEvent e);
-  void thumb(vec2 offset);
-  std::map<std::string, ObjectRef> found_;  // offset in stick radii, 0,1 straight ahead
+  static TimelineEvent event(TimelineEvent::Op op, std::string name);
+  void thumb(vec2 offset);  // offset in stick radii, 0,1 straight ahead
+  std::map<std::string, ObjectRef> found_;
   vec2 stick_centre();
   float stick_reach();
 };
