@@ -53,6 +53,88 @@ bool same_or_below(const GameObject* o, const GameObject* root) {
 
 }  // namespace
 
+// Solids and controllers pair with rigid bodies alone, and zones with nothing
+// (the trigger pass tests them): when one of them is added or re-filed, its
+// leaf meets a second tree that holds only the bodies' leaves. Bullet would
+// meet every leaf near it, which in a crowd of creatures is every creature
+// there, only to turn each pair away.
+struct Broadphase : btDbvtBroadphase {
+  btDbvt bodies;  // each body's leaf volume, as in the main trees
+  std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> body_leaves;
+
+  static bool is_body(const btBroadphaseProxy* p) { return p->m_collisionFilterGroup & kBody; }
+
+  ~Broadphase() override { bodies.clear(); }
+
+  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shape, void* user,
+                                 int group, int mask, btDispatcher* dispatcher) override {
+    bool body = group & kBody;
+    m_deferedcollide = !body;
+    auto* proxy = static_cast<btDbvtProxy*>(
+        btDbvtBroadphase::createProxy(lo, hi, shape, user, group, mask, dispatcher));
+    m_deferedcollide = false;
+    if (body)
+      body_leaves[proxy] = bodies.insert(proxy->leaf->volume, proxy);
+    else
+      pair_with_bodies(proxy);
+    return proxy;
+  }
+
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (auto it = body_leaves.find(proxy); it != body_leaves.end()) {
+      bodies.remove(it->second);
+      body_leaves.erase(it);
+    }
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+  }
+
+  void setAabb(btBroadphaseProxy* absproxy, const btVector3& lo, const btVector3& hi,
+               btDispatcher* dispatcher) override {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (is_body(proxy)) {
+      btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+      follow(proxy);
+      return;
+    }
+    // Bullet marks a cleanup exactly when it re-filed the leaf and would have looked for pairs.
+    bool cleanup = m_needcleanup;
+    m_needcleanup = false;
+    m_deferedcollide = true;
+    btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+    m_deferedcollide = false;
+    bool refiled = m_needcleanup;
+    m_needcleanup = cleanup || refiled;
+    if (refiled) pair_with_bodies(proxy);
+  }
+
+  // A step may move a body's leaf from one tree to the other, with new bounds.
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    for (auto& [proxy, leaf] : body_leaves) follow(static_cast<const btDbvtProxy*>(proxy));
+  }
+
+ private:
+  void follow(const btDbvtProxy* proxy) {
+    btDbvtNode* leaf = body_leaves.at(proxy);
+    if (NotEqual(leaf->volume, proxy->leaf->volume)) bodies.update(leaf, proxy->leaf->volume);
+  }
+
+  void pair_with_bodies(btDbvtProxy* proxy) {
+    if (!bodies.m_root || !(proxy->m_collisionFilterMask & kBody)) return;
+    struct Collider : btDbvt::ICollide {
+      Broadphase* broadphase;
+      btDbvtProxy* proxy;
+      void Process(const btDbvtNode* leaf) override {
+        broadphase->m_paircache->addOverlappingPair(proxy, static_cast<btDbvtProxy*>(leaf->data));
+        ++broadphase->m_newpairs;
+      }
+    } collider;
+    collider.broadphase = this;
+    collider.proxy = proxy;
+    bodies.collideTV(bodies.m_root, proxy->leaf->volume, collider);
+  }
+};
+
 // Bullet recomputes every object's bounds at every step. Here only the bodies
 // Bullet moves itself are recomputed: everything else got its bounds when game
 // code moved it (pose_in), and recomputing them would change nothing. The
@@ -61,7 +143,7 @@ bool same_or_below(const GameObject* o, const GameObject* root) {
 // pairs and order as the full pass, without visiting every idle object.
 struct Dynamics : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  btDbvtBroadphase* dbvt = nullptr;
+  Broadphase* dbvt = nullptr;
   std::vector<btCollisionObject*> bodies;  // simulated rigid bodies
 
   // Bullet walks its object array several times a step (islands, kinematic
@@ -202,7 +284,7 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   Dynamics dynamics{&dispatcher, &broadphase, &solver, &config};
   LayerPairs layer_pairs;
@@ -458,13 +540,20 @@ struct PhysicsWorld::Impl {
   enum class Event { Enter, Stay, Exit, Collision };
 
   static void send(GameObject& self, GameObject& other, Event e) {
+    using H = TypeInfo::Hooks;
+    static constexpr uint8_t kHook[] = {H::kTriggerEnter, H::kTriggerStay, H::kTriggerExit, H::kCollisionEnter};
+    uint8_t hook = kHook[static_cast<int>(e)];
+    // A creature standing in a zone gets a stay call every step, and mostly
+    // nothing of it takes one: such an object is not read at all.
+    if (!(self.contact_hooks() & hook)) return;
     // Handles taken first, as a call may add or remove components; on the
     // stack for a usual object, as zones send every step.
-    size_t n = self.component_count();
+    size_t n = 0, count = self.component_count();
     Handle few[16];
-    std::vector<Handle> many(n > 16 ? n : 0);
-    Handle* comps = n > 16 ? many.data() : few;
-    for (size_t i = 0; i < n; ++i) comps[i] = self.component(i)->handle();
+    std::vector<Handle> many(count > 16 ? count : 0);
+    Handle* comps = count > 16 ? many.data() : few;
+    for (size_t i = 0; i < count; ++i)
+      if (Component* c = self.component(i); c->type_info().hooks.contacts & hook) comps[n++] = c->handle();
     ObjectRef other_ref(&other);
     for (Handle h : std::span(comps, n)) {
       auto* c = static_cast<Component*>(component_slots().get(h));
@@ -706,9 +795,10 @@ void PhysicsWorld::run_triggers() {
     seen.clear();
     for (btCollisionObject* co : near.found) {
       Impl::Record* o = Impl::record_of(co);
-      auto old = std::find_if(t->seen.begin(), t->seen.end(), [&](auto& s) { return s.seq == o->seq; });
+      auto old = std::lower_bound(t->seen.begin(), t->seen.end(), o->seq,
+                                  [](const Impl::Record::Seen& s, uint64_t seq) { return s.seq < seq; });
       bool touching = false;
-      if (still && old != t->seen.end() && old->pose_stamp == o->pose_stamp) {
+      if (still && old != t->seen.end() && old->seq == o->seq && old->pose_stamp == o->pose_stamp) {
         touching = old->touching;
       } else {
         cb.touching = false;
@@ -718,6 +808,8 @@ void PhysicsWorld::run_triggers() {
       if (touching) found.push_back(o);
       seen.push_back({o, o->seq, o->pose_stamp, touching});
     }
+    // By creation number, so that the next pass finds each at once in a crowded zone.
+    std::sort(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.seq < y.seq; });
     t->seen.swap(seen);
     t->seen_at_stamp = t->pose_stamp;
     std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });

@@ -128,6 +128,8 @@ class alignas(64) GameObject {
   T* get_component_in_children() const;
   Component* get_component(const TypeInfo& type) const;
   size_t component_count() const { return components_.size(); }
+  // Which contact hooks (TypeInfo::Hooks::Contact bits) some component here may take.
+  uint8_t contact_hooks() const { return contact_hooks_; }
   Component* component(size_t index) const { return components_[index].get(); }
 
  private:
@@ -163,6 +165,7 @@ class alignas(64) GameObject {
   bool template_ = false;
   bool watched_ = false;  // World::watch_transform
   bool moved_ = false;    // listed since the last World::take_moved
+  uint8_t contact_hooks_ = 0;  // of its components' types; not cleared when one goes
   World* world_;
   vec3 local_scale_{1.0f};
   uint64_t serial_ = 0;  // creation order

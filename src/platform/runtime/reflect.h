@@ -142,6 +142,10 @@ struct TypeInfo : RecordInfo {
   // Which per-frame hooks the type overrides: the world runs only those.
   struct Hooks {
     bool fixed_update = false, update = false, late_update = false;
+    // The contact hooks, a bit each: an object keeps which of them its
+    // components' types override, and physics calls only those.
+    enum Contact : uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4, kCollisionEnter = 8 };
+    uint8_t contacts = 0;
   };
   Hooks hooks;
   uint32_t id = 0;  // dense, from 1 in the order types are first used
@@ -516,6 +520,13 @@ const TypeInfo& type_of() {
     t.hooks.fixed_update = !std::is_same_v<decltype(&T::fixed_update), Hook>;
     t.hooks.update = !std::is_same_v<decltype(&T::update), Hook>;
     t.hooks.late_update = !std::is_same_v<decltype(&T::late_update), Hook>;
+    using Contact = void (Component::*)(GameObject&);
+    using H = TypeInfo::Hooks;
+    auto bit = [](bool overridden, uint8_t b) { return overridden ? b : uint8_t{0}; };
+    t.hooks.contacts = bit(!std::is_same_v<decltype(&T::on_trigger_enter), Contact>, H::kTriggerEnter) |
+                       bit(!std::is_same_v<decltype(&T::on_trigger_stay), Contact>, H::kTriggerStay) |
+                       bit(!std::is_same_v<decltype(&T::on_trigger_exit), Contact>, H::kTriggerExit) |
+                       bit(!std::is_same_v<decltype(&T::on_collision_enter), Contact>, H::kCollisionEnter);
     TypeBuilder<T> b(t, &t);
     T::reflect(b);
     return t;

@@ -289,6 +289,7 @@ void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
   if (hooks.fixed_update) fixed_updates_.push_back(raw);
   if (hooks.update) updates_.push_back(raw);
   if (hooks.late_update) late_updates_.push_back(raw);
+  o.contact_hooks_ |= hooks.contacts;
   if (batch_depth_ == 0 && o.active_in_hierarchy()) {
     raw->awoken_ = true;
     raw->awake();
