@@ -25,6 +25,22 @@ TEST_F(RigidBodyTest, FallsAndRestsOnTheGround) {
   EXPECT_NEAR(glm::length(crate->get_component<RigidBody>()->velocity), 0.0f, 0.05f);
 }
 
+// The crates rest, so only the arriving wall's or controller's side can find the contact.
+TEST_F(RigidBodyTest, WhatGameCodeMovesIntoARestingBodyPushesIt) {
+  ground(20.0f);
+  GameObject* crate_a = body("CrateA", {0, 0.5f, 0}, {1, 1, 1});
+  GameObject* crate_b = body("CrateB", {0, 0.5f, 10}, {1, 1, 1});
+  GameObject* wall = box("Wall", {6, 1, 0}, {1, 2, 2});
+  GameObject* cat = &controller("Cat", {6, 0, 10})->object();
+  w.seconds(0.5);
+  vec3 rest_a = crate_a->position(), rest_b = crate_b->position();
+  wall->set_position({0.8f, 1, 0});  // into each crate's side
+  cat->set_position({0.6f, 0, 10});
+  w.seconds(0.5);
+  EXPECT_LT(crate_a->position().x, rest_a.x - 0.1f) << "wall";
+  EXPECT_LT(crate_b->position().x, rest_b.x - 0.1f) << "controller";
+}
+
 // A score prop is pushed along its own forward direction, whichever way it faces.
 TEST_F(RigidBodyTest, ImpulseInOwnFrameFollowsTheFacing) {
   struct Case {
