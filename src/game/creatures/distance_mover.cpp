@@ -17,9 +17,15 @@ void DistanceMover::update() {
   if (!target) return;
   float d = distance(object(), *target);
   float detect = static_cast<float>(DetectDistance);
+  if (d > detect) {
+    if (idle_shown()) return;
+    show_idle();
+    if (b_Animator) parts_.set_run(*this, mainModel, false);
+    remember_idle();
+    return;
+  }
   if (d >= detect) show_idle();
   if (b_Animator) parts_.set_run(*this, mainModel, false);
-  if (d > detect) return;
   object().look_at(target->position());
   d = distance(object(), *target);
   if (b_Animator)
@@ -74,6 +80,34 @@ void DistanceMover::show_idle() {
     if (Animator* a = parts_.animator(*this, mainModel)) a->play(clips->idle.name);
   } else if (ClipPlayer* p = parts_.clip_player(*this, mainModel)) {
     p->cross_fade(clips->idle.name);
+  }
+}
+
+bool DistanceMover::idle_shown() {
+  if (!idle_model_) return false;
+  const Component* model = b_Animator
+                               ? static_cast<const Component*>(parts_.animator(*this, mainModel))
+                               : parts_.clip_player(*this, mainModel);
+  if (model != idle_model_) return false;
+  uint64_t version = b_Animator ? static_cast<const Animator*>(model)->version()
+                                : static_cast<const ClipPlayer*>(model)->version();
+  return version == idle_version_;
+}
+
+void DistanceMover::remember_idle() {
+  idle_model_ = nullptr;
+  EnemyAnimations* clips = parts_.clips(*this);
+  if (!clips || !clips->idle) return;
+  if (b_Animator) {
+    Animator* a = parts_.animator(*this, mainModel);
+    if (!a || !a->bound() || !a->is_in_state(clips->idle.name)) return;
+    idle_model_ = a;
+    idle_version_ = a->version();
+  } else {
+    ClipPlayer* p = parts_.clip_player(*this, mainModel);
+    if (!p || !p->shows(clips->idle.name)) return;
+    idle_model_ = p;
+    idle_version_ = p->version();
   }
 }
 

@@ -58,8 +58,15 @@ class DistanceMover : public Component {
   void show_idle();
   void show_running();
   void step(float direction);
+  // Far off, a creature idles. Once its model shows that (with an animator,
+  // not running), it asks again only after the model changed: thousands of
+  // idle creatures then read only their own position each frame.
+  bool idle_shown();
+  void remember_idle();
 
   CreatureParts parts_;
+  const Component* idle_model_ = nullptr;  // the clip player or animator that showed it
+  uint64_t idle_version_ = 0;
 };
 
 // Closes in and strikes; in animator mode the strike lands a second later.

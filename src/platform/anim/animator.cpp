@@ -50,6 +50,7 @@ bool Animator::bind() {
       warn("bool:" + authored.name, "no bool parameter \"" + authored.name + "\"; ignored");
   }
   bools = std::move(merged);
+  version_ = next_anim_version();
   sample_values();
 
   const AnimatorStateDef* start = state.empty() ? nullptr : graph_->find_state(state);
@@ -86,6 +87,7 @@ void Animator::set_bool(const std::string& name, bool value) {
   bind();
   for (auto& b : bools)
     if (b.name == name) {
+      if (b.value != value) version_ = next_anim_version();
       b.value = value;
       return;
     }
@@ -111,6 +113,7 @@ bool Animator::state_finished() const {
 }
 
 void Animator::enter(const AnimatorStateDef& def) {
+  version_ = next_anim_version();
   state = def.name;
   state_time = 0.0f;
   record({AnimatorEvent::Kind::State, def.name, false, world().time().time()});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/anim_version.h"
 #include "platform/runtime/component.h"
 
 namespace pq {
@@ -50,6 +51,11 @@ class Animator : public Component {
   void set_bool(const std::string& name, bool value);
   bool get_bool(const std::string& name) const;
   bool is_in_state(const std::string& name) const { return state == name; }
+  // Bound to a loaded controller asset.
+  bool bound() const { return graph_ != nullptr; }
+  // Changes with every state entered and every bool that changes value (see
+  // ClipPlayer::version).
+  uint64_t version() const { return version_; }
   // The current state's clip has played to its end (never for looping or clipless states).
   bool state_finished() const;
 
@@ -73,6 +79,7 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorGraph> graph_;
   std::vector<uint8_t> sampled_values_;  // of bools at the last sample
   std::vector<AnimatorEvent> history_;
+  uint64_t version_ = next_anim_version();
 };
 
 }  // namespace pq

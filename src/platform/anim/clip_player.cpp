@@ -30,7 +30,7 @@ void ClipPlayer::reflect(TypeBuilder<ClipPlayer>& t) {
 // copy set on states of the same name.
 void ClipPlayer::rebuild_states() {
   built_ = true;
-  changed_ = true;
+  touch();
   std::vector<std::string> names;
   if (clip) names.push_back(clip.name);
   for (const auto& c : clips)
@@ -70,6 +70,7 @@ void ClipPlayer::count_playing() {
     if (states[i].playing) playing_bits_ |= uint64_t{1} << i;
   counted_data_ = states.data();
   counted_size_ = states.size();
+  version_ = next_anim_version();  // the states were replaced
 }
 
 void ClipPlayer::set_playing(const ClipState& s, bool playing) {
@@ -91,7 +92,7 @@ const ClipState* ClipPlayer::find_state(const std::string& name) const {
 }
 
 ClipState* ClipPlayer::state(const std::string& name) {
-  changed_ = true;  // the caller may change its layer
+  touch();  // the caller may change its layer
   return lookup(name);
 }
 
@@ -109,9 +110,14 @@ bool ClipPlayer::is_playing(const std::string& name) const {
   return s && s->playing;
 }
 
+bool ClipPlayer::shows(const std::string& name) const {
+  const ClipState* s = find_state(name);
+  return s && s->playing && s->target_weight > 0.0f;
+}
+
 void ClipPlayer::begin(ClipState& s) {
   if (s.playing) return;
-  changed_ = true;
+  touch();
   s.playing = true;
   set_playing(s, true);
   s.time = 0.0f;
@@ -120,7 +126,7 @@ void ClipPlayer::begin(ClipState& s) {
 }
 
 void ClipPlayer::halt(ClipState& s) {
-  changed_ = true;
+  touch();
   s.playing = false;
   set_playing(s, false);
   s.time = 0.0f;
@@ -132,7 +138,7 @@ void ClipPlayer::halt(ClipState& s) {
 void ClipPlayer::play(const std::string& name) {
   ClipState* s = lookup(name);
   if (!s) return;
-  changed_ = true;
+  touch();
   for (auto& other : states)
     if (&other != s && other.layer == s->layer) halt(other);
   begin(*s);
@@ -157,7 +163,7 @@ void ClipPlayer::cross_fade(const std::string& name, float fade_seconds) {
       other.fade_rate = rate;
     }
   begin(*s);
-  changed_ = true;
+  touch();
   s->target_weight = 1.0f;
   s->fade_rate = s->weight < 1.0f ? rate : 0.0f;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/anim/anim_version.h"
 #include "platform/runtime/component.h"
 
 namespace pq {
@@ -63,6 +64,12 @@ class ClipPlayer : public Component {
   ClipState* state(const std::string& name);
   const ClipState* find_state(const std::string& name) const;
   bool is_playing(const std::string& name) const;
+  // `name` plays and is not fading out: cross-fading to it changes nothing.
+  bool shows(const std::string& name) const;
+  // Changes whenever what plays may have changed. A caller that made a
+  // request and finds the same version later knows that repeating it would
+  // change nothing.
+  uint64_t version() const { return version_; }
   // The clip shown on `layer`: the newest playing clip not fading out; empty when none.
   std::string current(int32_t layer = 0) const;
 
@@ -87,6 +94,10 @@ class ClipPlayer : public Component {
   void set_playing(const ClipState& s, bool playing);
   const ClipState* current_state(int32_t layer) const;
   void sample_history();
+  void touch() {
+    changed_ = true;
+    version_ = next_anim_version();
+  }
 
   // Bit i: states[i] is playing. The clock then passes over the states that
   // do not play without reading them; a player of more than 64 clips reads all.
@@ -98,6 +109,7 @@ class ClipPlayer : public Component {
   // sample (a state begun, halted, faded out or handed out for editing).
   bool changed_ = true;
   uint64_t next_serial_ = 0;
+  uint64_t version_ = next_anim_version();
   std::map<int32_t, std::pair<std::string, uint64_t>>
       shown_;  // layer -> clip and serial last recorded
   std::vector<ClipEvent> history_;

@@ -69,6 +69,38 @@ TEST(MoverTest, ClipModeBands) {
   }
 }
 
+// A far creature asks for its idle clip once, and again whenever its model
+// was changed by anything else, including a new clip player in the old one's place.
+TEST(MoverTest, AFarCreatureShowsIdleAgainAfterItsModelChanged) {
+  {
+    Pack<RunAway> p(40.0f);
+    p.frames(2);
+    p.clips().play("hen_run");
+    p.frames(1);
+    EXPECT_EQ(p.clips().current(), "hen_idle");
+
+    GameObject* model = p.wolf->find_child("Model");
+    p.world->destroy(&p.clips());
+    p.frames(1);
+    model->set_active(false);  // so that it wakes with its clips set
+    auto* fresh = model->add_component<ClipPlayer>();
+    fresh->clip = {"hen_run"};
+    fresh->clips = {{"hen_idle"}};
+    model->set_active(true);
+    p.frames(1);
+    EXPECT_EQ(fresh->current(), "hen_idle");
+  }
+  {
+    Pack<RunAway> p(40.0f, true);
+    p.frames(2);
+    p.animator().play("hen_run");
+    p.animator().set_bool("run", true);
+    p.frames(1);
+    EXPECT_TRUE(p.animator().is_in_state("hen_idle"));
+    EXPECT_FALSE(p.animator().get_bool("run"));
+  }
+}
+
 TEST(MoverTest, AnAbsentTargetLeavesTheCreatureIdle) {
   Pack<RunAway> p(5.0f);
   p.world->destroy(&p.cat());
