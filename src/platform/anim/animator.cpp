@@ -120,6 +120,7 @@ void Animator::enter(const AnimatorStateDef& def) {
 }
 
 void Animator::sample_values() {
+  sampled_version_ = version_;
   sampled_values_.resize(bools.size());
   for (size_t i = 0; i < bools.size(); ++i) sampled_values_[i] = bools[i].value;
 }
@@ -166,6 +167,8 @@ void Animator::late_update() {
     break;
   }
 
+  // Bools change only through set_bool and binding, which move the version.
+  if (version_ == sampled_version_) return;
   double now = world().time().time();
   for (size_t i = 0; i < bools.size() && i < sampled_values_.size(); ++i)
     if (bools[i].value != static_cast<bool>(sampled_values_[i]))

@@ -80,6 +80,7 @@ class Animator : public Component {
   std::vector<uint8_t> sampled_values_;  // of bools at the last sample
   std::vector<AnimatorEvent> history_;
   uint64_t version_ = next_anim_version();
+  uint64_t sampled_version_ = 0;  // version_ at the last sample of the bools
 };
 
 }  // namespace pq
