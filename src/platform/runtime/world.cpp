@@ -41,7 +41,6 @@ World::~World() {
   for (auto& r : routines_)
     if (r.coro) r.coro.destroy();
   routines_.clear();
-  components_.clear();
   fixed_updates_.clear();
   updates_.clear();
   late_updates_.clear();
@@ -245,7 +244,7 @@ void World::sweep_components() {
   if (dead_components_.empty()) return;
   std::sort(dead_components_.begin(), dead_components_.end(), std::less<>());
   auto itself = [](Component* c) { return c; };
-  for (auto* list : {&components_, &fixed_updates_, &updates_, &late_updates_})
+  for (auto* list : {&fixed_updates_, &updates_, &late_updates_})
     erase_listed(*list, dead_components_, itself);
   dead_components_.clear();
 }
@@ -284,7 +283,6 @@ void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
   raw->handle_ = component_slots().add(raw);
   ++component_changes_;
   o.components_.push_back(std::move(c));
-  components_.push_back(raw);
   const TypeInfo::Hooks& hooks = raw->type_info().hooks;
   if (hooks.fixed_update) fixed_updates_.push_back(raw);
   if (hooks.update) updates_.push_back(raw);

@@ -258,7 +258,6 @@ class World {
   // Objects by tag in creation order, "Untagged" left out (queries for it scan).
   // Mutable: a query first packs the positions of those that moved.
   mutable std::map<std::string, TaggedObjects, std::less<>> tagged_;
-  std::vector<Component*> components_;                // creation order
   // The components whose type overrides each per-frame hook, in creation order.
   std::vector<Component*> fixed_updates_, updates_, late_updates_;
   std::vector<Handle> pending_starts_;
