@@ -84,13 +84,16 @@ void DistanceMover::show_idle() {
 }
 
 bool DistanceMover::idle_shown() {
-  if (!idle_model_) return false;
-  const Component* model = b_Animator
-                               ? static_cast<const Component*>(parts_.animator(*this, mainModel))
-                               : parts_.clip_player(*this, mainModel);
-  if (model != idle_model_) return false;
-  uint64_t version = b_Animator ? static_cast<const Animator*>(model)->version()
-                                : static_cast<const ClipPlayer*>(model)->version();
+  if (!idle_model_ || idle_key_ != mainModel.handle() || idle_animator_ != b_Animator) return false;
+  // No component came or went since: the remembered one is still the model's.
+  if (idle_changes_ != world().component_changes()) {
+    const Component* model = b_Animator ? static_cast<const Component*>(parts_.animator(*this, mainModel))
+                                        : parts_.clip_player(*this, mainModel);
+    if (model != idle_model_) return false;
+    idle_changes_ = world().component_changes();
+  }
+  uint64_t version = b_Animator ? static_cast<const Animator*>(idle_model_)->version()
+                                : static_cast<const ClipPlayer*>(idle_model_)->version();
   return version == idle_version_;
 }
 
@@ -109,6 +112,9 @@ void DistanceMover::remember_idle() {
     idle_model_ = p;
     idle_version_ = p->version();
   }
+  idle_changes_ = world().component_changes();
+  idle_key_ = mainModel.handle();
+  idle_animator_ = b_Animator;
 }
 
 void DistanceMover::show_running() {

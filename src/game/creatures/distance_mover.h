@@ -64,9 +64,13 @@ class DistanceMover : public Component {
   bool idle_shown();
   void remember_idle();
 
-  CreatureParts parts_;
+  // Read by every idle creature each frame, so kept apart from the lookups below.
   const Component* idle_model_ = nullptr;  // the clip player or animator that showed it
-  uint64_t idle_version_ = 0;
+  uint64_t idle_version_ = 0;              // its version then
+  uint64_t idle_changes_ = 0;              // the world's component count then
+  Handle idle_key_;                        // mainModel then
+  bool idle_animator_ = false;             // b_Animator then
+  CreatureParts parts_;
 };
 
 // Closes in and strikes; in animator mode the strike lands a second later.
