@@ -539,12 +539,15 @@ struct PhysicsWorld::Impl {
 
   enum class Event { Enter, Stay, Exit, Collision };
 
-  static void send(GameObject& self, GameObject& other, Event e) {
+  // The contact hook an event calls, as the bit objects keep.
+  static uint8_t hook_of(Event e) {
     using H = TypeInfo::Hooks;
     static constexpr uint8_t kHook[] = {H::kTriggerEnter, H::kTriggerStay, H::kTriggerExit, H::kCollisionEnter};
-    uint8_t hook = kHook[static_cast<int>(e)];
-    // A creature standing in a zone gets a stay call every step, and mostly
-    // nothing of it takes one: such an object is not read at all.
+    return kHook[static_cast<int>(e)];
+  }
+
+  static void send(GameObject& self, GameObject& other, Event e) {
+    uint8_t hook = hook_of(e);
     if (!(self.contact_hooks() & hook)) return;
     // Handles taken first, as a call may add or remove components; on the
     // stack for a usual object, as zones send every step.
@@ -569,10 +572,13 @@ struct PhysicsWorld::Impl {
 
   // Both sides get the call while both are still there.
   static void deliver(const Pair& p, Event e) {
-    if (!alive(p.a) || !alive(p.b)) return;
     GameObject* a = p.oa.get();
     GameObject* b = p.ob.get();
     if (!a || !b) return;
+    // A creature standing in a coin makes a stay pair every step, and mostly
+    // neither side takes the call: then neither side's components are read.
+    if (!((a->contact_hooks() | b->contact_hooks()) & hook_of(e))) return;
+    if (!alive(p.a) || !alive(p.b)) return;
     send(*a, *b, e);
     if (!alive(p.a) || !alive(p.b) || !p.oa || !p.ob) return;
     send(*b, *a, e);
