@@ -523,6 +523,9 @@ struct PhysicsWorld::Impl {
     bool turned_only = p == r.position;
     r.position = p;
     r.rotation = q;
+    // A turning controller stays as Bullet holds it (upright, the same box):
+    // a creature facing the cat as it strikes changes nothing there.
+    if (turned_only && r.kind == Kind::Controller) return true;
     btTransform t = r.transform();
     r.body->setWorldTransform(t);
     if (!turned_only || !r.turn_invariant()) stamp(r);
