@@ -34,16 +34,24 @@ struct AnimatorEvent {
 
 class Animator : public Component {
   PQ_COMPONENT(Animator)
+
+ private:
+  // What the clock and the movers read of thousands of animators each frame,
+  // in the cache lines of the component itself.
+  std::shared_ptr<const AnimatorGraph> graph_;
+  uint64_t version_ = next_anim_version();
+  uint64_t sampled_version_ = 0;  // version_ at the last sample of the bools
+
  public:
-  // Bound when the animator wakes, or at the first use after while it names
-  // no loadable asset; a bound asset stays. Scene files and copies set it before.
-  AnimatorRef controller;
   float speed = 1.0f;  // overall playback speed
   // Live state, shown in dumps. In a scene file `state` names the state to
   // start in (empty: the asset's default) and `bools` set starting values.
   std::string state;
   float state_time = 0.0f;  // seconds into the current state, at its speed
   std::vector<AnimatorBool> bools;
+  // Bound when the animator wakes, or at the first use after while it names
+  // no loadable asset; a bound asset stays. Scene files and copies set it before.
+  AnimatorRef controller;
 
   // Enters `name` from its start; playing the current state again keeps it running.
   void play(const std::string& name);
@@ -76,11 +84,8 @@ class Animator : public Component {
   void sample_values();
   void warn(const std::string& key, const std::string& text) const;
 
-  std::shared_ptr<const AnimatorGraph> graph_;
   std::vector<uint8_t> sampled_values_;  // of bools at the last sample
   std::vector<AnimatorEvent> history_;
-  uint64_t version_ = next_anim_version();
-  uint64_t sampled_version_ = 0;  // version_ at the last sample of the bools
 };
 
 }  // namespace pq

@@ -46,11 +46,28 @@ class ClipPlayer : public Component {
  public:
   static constexpr float kDefaultFade = 0.3f;
 
+  // Live per-clip states, shown in dumps; a scene file may set a state's speed or layer.
+  std::vector<ClipState> states;
+
+ private:
+  // What the clock and the movers read of thousands of players each frame,
+  // in the cache lines of the component itself.
+  // Bit i: states[i] is playing. The clock then passes over the states that
+  // do not play without reading them; a player of more than 64 clips reads all.
+  uint64_t playing_bits_ = 0;
+  const ClipState* counted_data_ = nullptr;
+  size_t counted_size_ = 0;
+  uint64_t version_ = next_anim_version();
+  bool built_ = false;
+  // Something that decides the shown clips may have changed since the last
+  // sample (a state begun, halted, faded out or handed out for editing).
+  bool changed_ = true;
+  uint64_t next_serial_ = 0;
+
+ public:
   AnimationClipRef clip;  // the default clip
   std::vector<AnimationClipRef> clips;
   bool play_automatically = true;  // play `clip` when the object first becomes active
-  // Live per-clip states, shown in dumps; a scene file may set a state's speed or layer.
-  std::vector<ClipState> states;
 
   // Plays `name` at full weight at once; a clip already playing keeps its time.
   void play(const std::string& name);
@@ -99,17 +116,6 @@ class ClipPlayer : public Component {
     version_ = next_anim_version();
   }
 
-  // Bit i: states[i] is playing. The clock then passes over the states that
-  // do not play without reading them; a player of more than 64 clips reads all.
-  uint64_t playing_bits_ = 0;
-  const ClipState* counted_data_ = nullptr;
-  size_t counted_size_ = 0;
-  bool built_ = false;
-  // Something that decides the shown clips may have changed since the last
-  // sample (a state begun, halted, faded out or handed out for editing).
-  bool changed_ = true;
-  uint64_t next_serial_ = 0;
-  uint64_t version_ = next_anim_version();
   std::map<int32_t, std::pair<std::string, uint64_t>>
       shown_;  // layer -> clip and serial last recorded
   std::vector<ClipEvent> history_;
