@@ -18,8 +18,8 @@ namespace pq {
 
 void coins::update() {
   // Per frame, not per second: the spin follows the frame rate.
-  object().set_local_rotation(object().local_rotation() *
-                              euler_degrees({0.0f, kSpinPerFrame, 0.0f}));
+  static const quat kSpin = euler_degrees({0.0f, kSpinPerFrame, 0.0f});
+  object().set_local_rotation(object().local_rotation() * kSpin);
 }
 
 void coins::on_trigger_enter(GameObject& other) {

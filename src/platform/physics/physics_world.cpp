@@ -528,7 +528,11 @@ struct PhysicsWorld::Impl {
     if (turned_only && r.kind == Kind::Controller) return true;
     btTransform t = r.transform();
     r.body->setWorldTransform(t);
-    if (!turned_only || !r.turn_invariant()) stamp(r);
+    if (turned_only && r.turn_invariant()) {
+      if (r.kind != Kind::Body) return true;  // a spinning coin keeps its box
+    } else {
+      stamp(r);
+    }
     if (auto* rigid = btRigidBody::upcast(r.body.get()); rigid && r.kind == Kind::Body) {
       rigid->setInterpolationWorldTransform(t);
       rigid->activate(true);
