@@ -775,7 +775,6 @@ void PhysicsWorld::run_triggers() {
   // movers, or one in sixteen records, the tree is the cheaper way.
   bool few_moved = moved.size() <= std::max<size_t>(48, m.records.size() / 16);
   std::vector<Impl::Pair> now;
-  std::vector<Impl::PairKey> now_keys;  // sorted, to find a pair at once
   std::vector<Impl::Record::Seen> seen;
   std::vector<Impl::Record*> found;
   for (Impl::Record* t : m.trigger_records) {
@@ -793,47 +792,65 @@ void PhysicsWorld::run_triggers() {
     // Most zones and most of what they overlap stand still: only a pair where
     // either side moved is tested again.
     bool still = t->seen_at_stamp == t->pose_stamp;
+    bool unchanged = false;
     if (still && !m.records_removed && few_moved) {
       // The broadphase's answer, from last pass's and the boxes that changed
       // (the same test of its tree leaves that aabbTest makes).
+      size_t kept = 0;
       for (const auto& s : t->seen)
-        if (!changed(s.record)) near.found.push_back(s.record->body.get());
+        if (!changed(s.record)) {
+          near.found.push_back(s.record->body.get());
+          ++kept;
+        }
       btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
       for (const Moved& mv : moved)
         if (Intersect(mv.leaf, box) && cb.needsCollision(mv.record->body->getBroadphaseHandle()))
           near.found.push_back(mv.record->body.get());
+      // Nothing came, left or moved: last pass's answers stand, already by creation number.
+      unchanged = kept == t->seen.size() && near.found.size() == kept;
     } else {
       m.broadphase.aabbTest(lo, hi, near);
     }
-    seen.clear();
-    for (btCollisionObject* co : near.found) {
-      Impl::Record* o = Impl::record_of(co);
-      auto old = std::lower_bound(t->seen.begin(), t->seen.end(), o->seq,
-                                  [](const Impl::Record::Seen& s, uint64_t seq) { return s.seq < seq; });
-      bool touching = false;
-      if (still && old != t->seen.end() && old->seq == o->seq && old->pose_stamp == o->pose_stamp) {
-        touching = old->touching;
-      } else {
-        cb.touching = false;
-        m.dynamics.contactPairTest(t->body.get(), co, cb);
-        touching = cb.touching;
+    if (unchanged) {
+      for (const auto& s : t->seen)
+        if (s.touching) found.push_back(s.record);
+    } else {
+      seen.clear();
+      for (btCollisionObject* co : near.found) {
+        Impl::Record* o = Impl::record_of(co);
+        auto old = std::lower_bound(t->seen.begin(), t->seen.end(), o->seq,
+                                    [](const Impl::Record::Seen& s, uint64_t seq) { return s.seq < seq; });
+        bool touching = false;
+        if (still && old != t->seen.end() && old->seq == o->seq && old->pose_stamp == o->pose_stamp) {
+          touching = old->touching;
+        } else {
+          cb.touching = false;
+          m.dynamics.contactPairTest(t->body.get(), co, cb);
+          touching = cb.touching;
+        }
+        if (touching) found.push_back(o);
+        seen.push_back({o, o->seq, o->pose_stamp, touching});
       }
-      if (touching) found.push_back(o);
-      seen.push_back({o, o->seq, o->pose_stamp, touching});
+      // By creation number, so that the next pass finds each at once in a crowded zone.
+      std::sort(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.seq < y.seq; });
+      t->seen.swap(seen);
+      std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
     }
-    // By creation number, so that the next pass finds each at once in a crowded zone.
-    std::sort(seen.begin(), seen.end(), [](const auto& x, const auto& y) { return x.seq < y.seq; });
-    t->seen.swap(seen);
     t->seen_at_stamp = t->pose_stamp;
-    std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
-    for (Impl::Record* o : found) {
-      Impl::Pair p{t->owner, o->owner, t->object, o->object};
+    for (Impl::Record* o : found) now.push_back({t->owner, o->owner, t->object, o->object});
+  }
+  // A pair counts once, as the first zone to find it made it.
+  std::vector<Impl::PairKey> now_keys = Impl::sorted_keys(now);
+  if (std::adjacent_find(now_keys.begin(), now_keys.end()) != now_keys.end()) {
+    std::vector<Impl::PairKey> made;
+    std::erase_if(now, [&](const Impl::Pair& p) {
       auto k = Impl::pair_key(p);
-      auto at = std::lower_bound(now_keys.begin(), now_keys.end(), k);
-      if (at != now_keys.end() && *at == k) continue;
-      now_keys.insert(at, k);
-      now.push_back(p);
-    }
+      auto at = std::lower_bound(made.begin(), made.end(), k);
+      if (at != made.end() && *at == k) return true;
+      made.insert(at, k);
+      return false;
+    });
+    now_keys.erase(std::unique(now_keys.begin(), now_keys.end()), now_keys.end());
   }
   m.triggers_ran_at = m.next_pose_stamp;
   m.records_removed = false;
