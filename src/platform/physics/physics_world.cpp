@@ -257,6 +257,12 @@ struct PhysicsWorld::Impl {
   static Record* record_of(const btBroadphaseProxy* proxy) {
     return record_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
+  // Each Bullet object carries its record's layer and mask, so a filter turns
+  // it away without reading the record: in a crowd, a cache miss each.
+  static CollisionFilter held_filter(const btBroadphaseProxy* proxy) {
+    auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return {static_cast<uint32_t>(co->getUserIndex()), static_cast<uint32_t>(co->getUserIndex2())};
+  }
 
   // Broadphase pairs (bodies against what they touch) also obey the layers.
   struct LayerPairs : btOverlapFilterCallback {
@@ -264,9 +270,7 @@ struct PhysicsWorld::Impl {
       if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
           !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
-      Record* a = record_of(p0);
-      Record* b = record_of(p1);
-      return !a || !b || a->filter.collides(b->filter);
+      return held_filter(p0).collides(held_filter(p1));
     }
   };
 
@@ -399,6 +403,8 @@ struct PhysicsWorld::Impl {
   void add_to_bullet(Record& r, btCollisionObject* co, int group, int mask, int flags) {
     r.body.reset(co);
     co->setUserPointer(&r);
+    co->setUserIndex(static_cast<int>(r.filter.layer_bit));
+    co->setUserIndex2(static_cast<int>(r.filter.mask));
     co->setCollisionFlags(co->getCollisionFlags() | flags);
     co->setWorldTransform(r.transform());
     stamp(r);
@@ -732,9 +738,9 @@ void PhysicsWorld::run_triggers() {
     const GameObject* self_object = nullptr;
     CollisionFilter filter;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (!ContactResultCallback::needsCollision(proxy)) return false;
+      if (!ContactResultCallback::needsCollision(proxy) || !filter.collides(Impl::held_filter(proxy))) return false;
       Impl::Record* r = Impl::record_of(proxy);
-      return r && r->object.get() != self_object && filter.collides(r->filter);
+      return r && r->object.get() != self_object;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -945,9 +951,10 @@ bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, ve
     vec3 dir{0.0f};
     float min_normal_y = -1.0f;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+      if (!ClosestConvexResultCallback::needsCollision(proxy) || !filter.collides(Impl::held_filter(proxy)))
+        return false;
       Impl::Record* r = Impl::record_of(proxy);
-      return r && filter.collides(r->filter) && !same_or_below(r->object.get(), ignore);
+      return r && !same_or_below(r->object.get(), ignore);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normal_in_world) override {
       btVector3 n = normal_in_world ? hit.m_hitNormalLocal
@@ -1007,8 +1014,9 @@ void PhysicsWorld::records_near(vec3 lo, vec3 hi, const GameObject* ignore, cons
     bool process(const btBroadphaseProxy* proxy) override {
       // The queries' own filter: group and mask, layers, and not the caller.
       if (!(proxy->m_collisionFilterGroup & kQueryMask) || !(kQuery & proxy->m_collisionFilterMask)) return true;
+      if (!filter.collides(Impl::held_filter(proxy))) return true;
       Impl::Record* r = Impl::record_of(proxy);
-      if (r && filter.collides(r->filter) && !same_or_below(r->object.get(), ignore)) found.push_back(r);
+      if (r && !same_or_below(r->object.get(), ignore)) found.push_back(r);
       return true;
     }
   };
@@ -1032,9 +1040,9 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
     float depth = 0.0f;
     vec3 push{0.0f};
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (!ContactResultCallback::needsCollision(proxy)) return false;
+      if (!ContactResultCallback::needsCollision(proxy) || !filter.collides(Impl::held_filter(proxy))) return false;
       Impl::Record* r = Impl::record_of(proxy);
-      return r && filter.collides(r->filter) && !same_or_below(r->object.get(), ignore);
+      return r && !same_or_below(r->object.get(), ignore);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
