@@ -242,7 +242,7 @@ struct PhysicsWorld::Impl {
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
   using PairKey = std::pair<uint64_t, uint64_t>;
-  static PairKey pair_key(const Pair& p) { return {key(p.a), key(p.b)}; }
+  static PairKey pair_key(const Pair& p) { return {p.a.key(), p.b.key()}; }
   static std::vector<PairKey> sorted_keys(const std::vector<Pair>& pairs) {
     std::vector<PairKey> keys;
     keys.reserve(pairs.size());
@@ -314,10 +314,6 @@ struct PhysicsWorld::Impl {
 
   // --- records ---------------------------------------------------------------
 
-  static uint64_t key(Handle h) { return (static_cast<uint64_t>(h.generation) << 32) | h.index; }
-  static Handle handle_of_key(uint64_t k) {
-    return {static_cast<uint32_t>(k), static_cast<uint32_t>(k >> 32)};
-  }
 
   // The records of the object behind `h`; null when it has none.
   std::vector<Record*>* records_of(Handle h) {
@@ -329,12 +325,12 @@ struct PhysicsWorld::Impl {
   // One pass over the records, however many objects changed.
   void remove_records(const std::unordered_set<uint64_t>& objects) {
     for (uint64_t k : objects)
-      if (std::vector<Record*>* list = records_of(handle_of_key(k))) list->clear();
-    auto gone_with = [&](Record* r) { return objects.count(key(r->object.handle())) > 0; };
+      if (std::vector<Record*>* list = records_of(Handle::from_key(k))) list->clear();
+    auto gone_with = [&](Record* r) { return objects.count(r->object.handle().key()) > 0; };
     for (auto* list : {&body_records, &trigger_records, &restamped})
       std::erase_if(*list, gone_with);
     size_t gone = std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
-      if (!objects.count(key(r->object.handle()))) return false;
+      if (!objects.count(r->object.handle().key())) return false;
       if (r->kind == Kind::Body) std::erase(dynamics.bodies, r->body.get());
       dynamics.remove(r->body.get());
       return true;
@@ -470,7 +466,7 @@ struct PhysicsWorld::Impl {
   }
 
   void mark(Handle h) {
-    if (dirty_keys.insert(key(h)).second) dirty.push_back(h);
+    if (dirty_keys.insert(h.key()).second) dirty.push_back(h);
   }
 
   // Rebuilds everything `object` contributes from its live components (its

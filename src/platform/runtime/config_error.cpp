@@ -11,8 +11,7 @@ void log_config_error(const Component& c, const std::string& what) {
 
 void log_missing(const Component& c, const char* field) {
   Handle h = c.handle();
-  uint64_t who = (static_cast<uint64_t>(h.generation) << 32) | h.index;
-  if (h && !c.world().log().first_time(who, field)) return;  // asked again every frame
+  if (h && !c.world().log().first_time(h.key(), field)) return;  // asked again every frame
   log_config_error(c, std::string(field) + " is not set");
 }
 

@@ -17,6 +17,9 @@ struct Handle {
 
   explicit operator bool() const { return generation != 0; }
   bool operator==(const Handle&) const = default;
+  // The handle as one number, for sets and sorted keys.
+  uint64_t key() const { return (static_cast<uint64_t>(generation) << 32) | index; }
+  static Handle from_key(uint64_t k) { return {static_cast<uint32_t>(k), static_cast<uint32_t>(k >> 32)}; }
 };
 
 // Process-wide table of live objects or components. Main thread only.

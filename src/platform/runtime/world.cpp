@@ -178,15 +178,8 @@ void World::end_of_frame() {
     for (Handle h : comps) {
       auto* c = static_cast<Component*>(component_slots().get(h));
       if (!c || c->dead_) continue;
-      disable_component(*c);
-      stop_all_routines(*c);
-      if (c->awoken_) c->on_destroy();
-      c->dead_ = true;
-      ++component_changes_;
-      sweep_due_ = true;
-      dead_components_.push_back(c);
+      kill_component(*c);
       lost_components_.push_back(c->object_);
-      component_slots().remove(c->handle_);
     }
     for (Handle h : objects)
       if (auto* o = static_cast<GameObject*>(object_slots().get(h))) delete_tree(o);
@@ -249,19 +242,22 @@ void World::sweep_components() {
   dead_components_.clear();
 }
 
+void World::kill_component(Component& c) {
+  disable_component(c);
+  stop_all_routines(c);
+  if (c.awoken_) c.on_destroy();
+  c.dead_ = true;
+  ++component_changes_;
+  sweep_due_ = true;
+  dead_components_.push_back(&c);
+  component_slots().remove(c.handle_);
+}
+
 void World::delete_tree(GameObject* o) {
   std::vector<GameObject*> kids = o->children_;
   for (auto* k : kids) delete_tree(k);
-  for (auto& c : o->components_) {
-    if (c->dead_) continue;
-    disable_component(*c);
-    stop_all_routines(*c);
-    if (c->awoken_) c->on_destroy();
-    c->dead_ = true;
-    ++component_changes_;
-    dead_components_.push_back(c.get());
-    component_slots().remove(c->handle_);
-  }
+  for (auto& c : o->components_)
+    if (!c->dead_) kill_component(*c);
   sweep_due_ = true;  // the object itself goes at the sweep
   dead_objects_.push_back(o);
   if (o->parent_) std::erase(o->parent_->children_, o);

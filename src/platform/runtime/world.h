@@ -228,6 +228,8 @@ class World {
   // Drops destroyed components and objects from the world's lists.
   void sweep_components();
   static void run_hook(const std::vector<Component*>& list, void (Component::*hook)());
+  // Disables it, runs on_destroy and lists it for the sweep; its memory goes there.
+  void kill_component(Component& c);
   void delete_tree(GameObject* o);
   // Drops deleted objects from the tag index and the object list.
   void erase_dead_objects();
