@@ -77,6 +77,7 @@ struct Broadphase : btDbvtBroadphase {
       body_leaves[proxy] = bodies.insert(proxy->leaf->volume, proxy);
     else
       pair_with_bodies(proxy);
+    if (group & kSolid) to_fixed(proxy);
     return proxy;
   }
 
@@ -114,6 +115,25 @@ struct Broadphase : btDbvtBroadphase {
   }
 
  private:
+  // A static collider starts in Bullet's fixed tree, and moves to the other
+  // tree when game code first moves it. In the tree of what moves, a ground
+  // as wide as the level widens every node above it, and every query walks
+  // them all.
+  void to_fixed(btDbvtProxy* p) {
+    if (p->links[0])
+      p->links[0]->links[1] = p->links[1];
+    else
+      m_stageRoots[p->stage] = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    btDbvtVolume volume = p->leaf->volume;
+    m_sets[0].remove(p->leaf);
+    p->leaf = m_sets[1].insert(volume, p);
+    p->stage = STAGECOUNT;
+    p->links[0] = nullptr;
+    p->links[1] = m_stageRoots[STAGECOUNT];
+    if (p->links[1]) p->links[1]->links[0] = p;
+    m_stageRoots[STAGECOUNT] = p;
+  }
   void follow(const btDbvtProxy* proxy) {
     btDbvtNode* leaf = body_leaves.at(proxy);
     if (NotEqual(leaf->volume, proxy->leaf->volume)) bodies.update(leaf, proxy->leaf->volume);
