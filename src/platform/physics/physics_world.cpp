@@ -267,7 +267,7 @@ struct PhysicsWorld::Impl {
     std::vector<PairKey> keys;
     keys.reserve(pairs.size());
     for (const Pair& p : pairs) keys.push_back(pair_key(p));
-    std::sort(keys.begin(), keys.end());
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
     return keys;
   }
 
@@ -670,7 +670,8 @@ void PhysicsWorld::sync() {
     for (Handle h : world_.take_moved())
       if (std::vector<Impl::Record*>* list = m.records_of(h))
         for (Impl::Record* r : *list) moved.push_back({r->seq, r});
-    std::sort(moved.begin(), moved.end());
+    // Creatures move in the order they were made, so this is mostly sorted already.
+    if (!std::is_sorted(moved.begin(), moved.end())) std::sort(moved.begin(), moved.end());
     for (auto [seq, r] : moved) {
       GameObject* o = r->object.get();
       if (!o || !m.pose_in(*r, *o)) m.mark(r->object.handle());
