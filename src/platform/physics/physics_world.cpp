@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/broadphase.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
@@ -25,11 +26,6 @@ namespace pq {
 //   queries and controller sweeps
 
 namespace {
-
-// Collision groups. Queries, trigger tests and controller sweeps use kQuery;
-// triggers are in no broadphase pair at all, so only those tests see them.
-constexpr int kSolid = 1, kBody = 2, kController = 4, kTrigger = 8, kQuery = 16;
-constexpr int kQueryMask = kSolid | kBody | kController;
 
 btVector3 bt(vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion bt(quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -52,108 +48,6 @@ bool same_or_below(const GameObject* o, const GameObject* root) {
 }
 
 }  // namespace
-
-// Solids and controllers pair with rigid bodies alone, and zones with nothing
-// (the trigger pass tests them): when one of them is added or re-filed, its
-// leaf meets a second tree that holds only the bodies' leaves. Bullet would
-// meet every leaf near it, which in a crowd of creatures is every creature
-// there, only to turn each pair away.
-struct Broadphase : btDbvtBroadphase {
-  btDbvt bodies;  // each body's leaf volume, as in the main trees
-  std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> body_leaves;
-
-  static bool is_body(const btBroadphaseProxy* p) { return p->m_collisionFilterGroup & kBody; }
-
-  ~Broadphase() override { bodies.clear(); }
-
-  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shape, void* user,
-                                 int group, int mask, btDispatcher* dispatcher) override {
-    bool body = group & kBody;
-    m_deferedcollide = !body;
-    auto* proxy = static_cast<btDbvtProxy*>(
-        btDbvtBroadphase::createProxy(lo, hi, shape, user, group, mask, dispatcher));
-    m_deferedcollide = false;
-    if (body)
-      body_leaves[proxy] = bodies.insert(proxy->leaf->volume, proxy);
-    else
-      pair_with_bodies(proxy);
-    if (group & kSolid) to_fixed(proxy);
-    return proxy;
-  }
-
-  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    if (auto it = body_leaves.find(proxy); it != body_leaves.end()) {
-      bodies.remove(it->second);
-      body_leaves.erase(it);
-    }
-    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
-  }
-
-  void setAabb(btBroadphaseProxy* absproxy, const btVector3& lo, const btVector3& hi,
-               btDispatcher* dispatcher) override {
-    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (is_body(proxy)) {
-      btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
-      follow(proxy);
-      return;
-    }
-    // Bullet marks a cleanup exactly when it re-filed the leaf and would have looked for pairs.
-    bool cleanup = m_needcleanup;
-    m_needcleanup = false;
-    m_deferedcollide = true;
-    btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
-    m_deferedcollide = false;
-    bool refiled = m_needcleanup;
-    m_needcleanup = cleanup || refiled;
-    if (refiled) pair_with_bodies(proxy);
-  }
-
-  // A step may move a body's leaf from one tree to the other, with new bounds.
-  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
-    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-    for (auto& [proxy, leaf] : body_leaves) follow(static_cast<const btDbvtProxy*>(proxy));
-  }
-
- private:
-  // A static collider starts in Bullet's fixed tree, and moves to the other
-  // tree when game code first moves it. In the tree of what moves, a ground
-  // as wide as the level widens every node above it, and every query walks
-  // them all.
-  void to_fixed(btDbvtProxy* p) {
-    if (p->links[0])
-      p->links[0]->links[1] = p->links[1];
-    else
-      m_stageRoots[p->stage] = p->links[1];
-    if (p->links[1]) p->links[1]->links[0] = p->links[0];
-    btDbvtVolume volume = p->leaf->volume;
-    m_sets[0].remove(p->leaf);
-    p->leaf = m_sets[1].insert(volume, p);
-    p->stage = STAGECOUNT;
-    p->links[0] = nullptr;
-    p->links[1] = m_stageRoots[STAGECOUNT];
-    if (p->links[1]) p->links[1]->links[0] = p;
-    m_stageRoots[STAGECOUNT] = p;
-  }
-  void follow(const btDbvtProxy* proxy) {
-    btDbvtNode* leaf = body_leaves.at(proxy);
-    if (NotEqual(leaf->volume, proxy->leaf->volume)) bodies.update(leaf, proxy->leaf->volume);
-  }
-
-  void pair_with_bodies(btDbvtProxy* proxy) {
-    if (!bodies.m_root || !(proxy->m_collisionFilterMask & kBody)) return;
-    struct Collider : btDbvt::ICollide {
-      Broadphase* broadphase;
-      btDbvtProxy* proxy;
-      void Process(const btDbvtNode* leaf) override {
-        broadphase->m_paircache->addOverlappingPair(proxy, static_cast<btDbvtProxy*>(leaf->data));
-        ++broadphase->m_newpairs;
-      }
-    } collider;
-    collider.broadphase = this;
-    collider.proxy = proxy;
-    bodies.collideTV(bodies.m_root, proxy->leaf->volume, collider);
-  }
-};
 
 // Bullet recomputes every object's bounds at every step. Here only the bodies
 // Bullet moves itself are recomputed: everything else got its bounds when game
@@ -280,8 +174,7 @@ struct PhysicsWorld::Impl {
   // Each Bullet object carries its record's layer and mask, so a filter turns
   // it away without reading the record: in a crowd, a cache miss each.
   static CollisionFilter held_filter(const btBroadphaseProxy* proxy) {
-    auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return {static_cast<uint32_t>(co->getUserIndex()), static_cast<uint32_t>(co->getUserIndex2())};
+    return {Broadphase::layer_bit(proxy), Broadphase::layer_mask(proxy)};
   }
 
   // Broadphase pairs (bodies against what they touch) also obey the layers.
@@ -832,6 +725,7 @@ void PhysicsWorld::run_triggers() {
       // Nothing came, left or moved: last pass's answers stand, already by creation number.
       unchanged = kept == t->seen.size() && near.found.size() == kept;
     } else {
+      Broadphase::QueryLayers layers(m.broadphase, t->filter.mask);
       m.broadphase.aabbTest(lo, hi, near);
     }
     if (unchanged) {
@@ -989,6 +883,7 @@ bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, ve
   cb.m_collisionFilterGroup = kQuery;
   cb.m_collisionFilterMask = kQueryMask;
   btCapsuleShape capsule(radius, 2.0f * half_segment);
+  Broadphase::QueryLayers layers(impl_->broadphase, filter.mask);
   impl_->dynamics.convexSweepTest(&capsule, bt(from, quat(1, 0, 0, 0)), bt(to, quat(1, 0, 0, 0)), cb);
   if (!cb.hasHit()) return false;
   out.normal = glm::normalize(to_vec(cb.m_hitNormalWorld));
@@ -1040,6 +935,7 @@ void PhysicsWorld::records_near(vec3 lo, vec3 hi, const GameObject* ignore, cons
   Near near;
   near.ignore = ignore;
   near.filter = filter;
+  Broadphase::QueryLayers layers(impl_->broadphase, filter.mask);
   impl_->broadphase.aabbTest(bt(lo), bt(hi), near);
   std::sort(near.found.begin(), near.found.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
   for (Impl::Record* r : near.found) {
@@ -1086,6 +982,7 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
     memo->valid = false;
   }
   vec3 start = center;
+  Broadphase::QueryLayers layers(impl_->broadphase, filter.mask);
   for (int i = 0; i < 4; ++i) {
     probe.setWorldTransform(bt(center, quat(1, 0, 0, 0)));
     Deepest cb;

@@ -65,6 +65,32 @@ TEST_F(LayersTest, BodiesAndRaysFollowTheMasks) {
   EXPECT_EQ(hit.object.get(), g);
 }
 
+// What stands on a layer of its own still meets the bodies: a crate lands on
+// ground of layer 4, and a wall and a controller of layer 5 moved into
+// resting crates push them.
+TEST_F(LayersTest, BodiesMeetWhatStandsOnOtherLayers) {
+  GameObject* g = ground(20.0f);
+  g->get_component<BoxCollider>()->layer = 4;
+  GameObject* falling = box("Falling", {-10, 3, 0}, {1, 1, 1});
+  falling->add_component<RigidBody>();
+  GameObject* crate_a = box("CrateA", {0, 0.5f, 0}, {1, 1, 1});
+  crate_a->add_component<RigidBody>();
+  GameObject* crate_b = box("CrateB", {0, 0.5f, 10}, {1, 1, 1});
+  crate_b->add_component<RigidBody>();
+  GameObject* wall = box("Wall", {6, 1, 0}, {1, 2, 2});
+  wall->get_component<BoxCollider>()->layer = 5;
+  CharacterController* cat = controller("Cat", {6, 0, 10});
+  cat->layer = 5;
+  w.seconds(1.0);
+  EXPECT_NEAR(falling->position().y, 0.5f, 0.05f);
+  vec3 rest_a = crate_a->position(), rest_b = crate_b->position();
+  wall->set_position({0.8f, 1, 0});  // into each crate's side
+  cat->object().set_position({0.6f, 0, 10});
+  w.seconds(0.5);
+  EXPECT_LT(crate_a->position().x, rest_a.x - 0.1f) << "wall";
+  EXPECT_LT(crate_b->position().x, rest_b.x - 0.1f) << "controller";
+}
+
 TEST_F(LayersTest, ALayerOutOfRangeIsLoggedOnceAndTakenAsZero) {
   ground();
   GameObject* crate = box("Crate", {0, 2, 0}, {1, 1, 1});
