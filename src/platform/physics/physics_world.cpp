@@ -121,6 +121,8 @@ struct PhysicsWorld::Impl {
     CollisionFilter filter;
     uint64_t pose_stamp = 0;  // changes whenever Bullet's pose of it changes (a turn that changes nothing aside)
     bool restamped = false;   // listed in Impl::restamped
+    bool gone = false;        // being removed
+    size_t index = 0;         // in Impl::records
     // A trigger's last narrow-phase answers, reused while neither side moved.
     struct Seen {
       Record* record;
@@ -206,7 +208,7 @@ struct PhysicsWorld::Impl {
   Dynamics dynamics{&dispatcher, &broadphase, &solver, &config};
   LayerPairs layer_pairs;
 
-  std::vector<std::unique_ptr<Record>> records;  // creation order
+  std::vector<std::unique_ptr<Record>> records;  // in no order: a removal moves the last one into its place
   // The bodies and the zones, and the other records stamped since the last
   // trigger pass, in creation order: the step need not walk every record.
   std::vector<Record*> body_records, trigger_records, restamped;
@@ -235,20 +237,37 @@ struct PhysicsWorld::Impl {
     return e.generation == h.generation && !e.records.empty() ? &e.records : nullptr;
   }
 
-  // One pass over the records, however many objects changed.
+  // The records of these objects, found by their slots: a kill or a coin
+  // taken in a crowd of thousands does not visit every record.
   void remove_records(const std::unordered_set<uint64_t>& objects) {
+    std::vector<Record*> gone;
     for (uint64_t k : objects)
-      if (std::vector<Record*>* list = records_of(Handle::from_key(k))) list->clear();
-    auto gone_with = [&](Record* r) { return objects.count(r->object.handle().key()) > 0; };
-    for (auto* list : {&body_records, &trigger_records, &restamped})
-      std::erase_if(*list, gone_with);
-    size_t gone = std::erase_if(records, [&](const std::unique_ptr<Record>& r) {
-      if (!objects.count(r->object.handle().key())) return false;
+      if (std::vector<Record*>* list = records_of(Handle::from_key(k))) {
+        gone.insert(gone.end(), list->begin(), list->end());
+        list->clear();
+      }
+    drop(std::move(gone));
+  }
+
+  void drop(std::vector<Record*> gone) {
+    if (gone.empty()) return;
+    // Bullet forgets them in creation order, as it always has: its pair cache
+    // fills a removed pair's place with its last one.
+    std::sort(gone.begin(), gone.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+    for (Record* r : gone) {
+      r->gone = true;
       if (r->kind == Kind::Body) std::erase(dynamics.bodies, r->body.get());
       dynamics.remove(r->body.get());
-      return true;
-    });
-    if (gone) records_removed = true;
+    }
+    for (auto* list : {&body_records, &trigger_records, &restamped})
+      std::erase_if(*list, [](Record* r) { return r->gone; });
+    for (Record* r : gone) {
+      size_t at = r->index;
+      records[at] = std::move(records.back());
+      records[at]->index = at;
+      records.pop_back();
+    }
+    records_removed = true;
   }
 
   static std::unique_ptr<btCollisionShape> primitive(const ShapePart& p) {
@@ -290,12 +309,14 @@ struct PhysicsWorld::Impl {
     if (h.index >= by_object.size()) by_object.resize(h.index + 1);
     ObjectRecords& entry = by_object[h.index];
     if (entry.generation != h.generation) {
-      entry.generation = h.generation;
+      drop(std::move(entry.records));  // of an object that went without notice
       entry.records.clear();
+      entry.generation = h.generation;
     }
     entry.records.push_back(r.get());
     if (kind == Kind::Body) body_records.push_back(r.get());
     if (kind == Kind::Trigger) trigger_records.push_back(r.get());
+    r->index = records.size();
     records.push_back(std::move(r));
     return *records.back();
   }
