@@ -208,6 +208,41 @@ struct PhysicsWorld::Impl {
   Dynamics dynamics{&dispatcher, &broadphase, &solver, &config};
   LayerPairs layer_pairs;
 
+  // Bullet's convexSweepTest for a shape that keeps its upright pose on the
+  // way: the same walk of the broadphase and the same narrow-phase calls in
+  // the same order, without first working out a turn that is not there (a
+  // sixth of a controller's sweep).
+  void sweep_upright(const btConvexShape& shape, vec3 from, vec3 to, btCollisionWorld::ConvexResultCallback& result) {
+    struct Visit : btBroadphaseRayCallback {
+      const btConvexShape* shape = nullptr;
+      btTransform from, to;
+      btCollisionWorld::ConvexResultCallback* result = nullptr;
+      bool process(const btBroadphaseProxy* proxy) override {
+        if (result->m_closestHitFraction == 0.0f) return false;  // touching at the start: nothing nearer
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result->needsCollision(co->getBroadphaseHandle()))
+          btCollisionWorld::objectQuerySingle(shape, from, to, co, co->getCollisionShape(), co->getWorldTransform(),
+                                              *result, 0.0f);
+        return true;
+      }
+    } visit;
+    visit.shape = &shape;
+    visit.from = bt(from, quat(1, 0, 0, 0));
+    visit.to = bt(to, quat(1, 0, 0, 0));
+    visit.result = &result;
+    btVector3 ray = visit.to.getOrigin() - visit.from.getOrigin();
+    btVector3 dir = ray.fuzzyZero() ? btVector3(0, 0, 0) : ray.normalized();
+    for (int i = 0; i < 3; ++i) {
+      visit.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+      visit.m_signs[i] = visit.m_rayDirectionInverse[i] < 0.0f;
+    }
+    visit.m_lambda_max = dir.dot(ray);
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    broadphase.rayTest(visit.from.getOrigin(), visit.to.getOrigin(), visit, lo, hi);
+  }
+
+
   std::vector<std::unique_ptr<Record>> records;  // in no order: a removal moves the last one into its place
   // The bodies and the zones, and the other records stamped since the last
   // trigger pass, in creation order: the step need not walk every record.
@@ -862,7 +897,7 @@ bool PhysicsWorld::sphere_cast(vec3 origin, float radius, vec3 direction, float 
   cb.m_collisionFilterGroup = kQuery;
   cb.m_collisionFilterMask = kQueryMask;
   btSphereShape sphere(radius);
-  impl_->dynamics.convexSweepTest(&sphere, bt(origin, quat(1, 0, 0, 0)), bt(to, quat(1, 0, 0, 0)), cb);
+  impl_->sweep_upright(sphere, origin, to, cb);
   if (!cb.hasHit()) return false;
   return Impl::fill_hit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                   cb.m_closestHitFraction * max_distance, out);
@@ -905,7 +940,7 @@ bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, ve
   cb.m_collisionFilterMask = kQueryMask;
   btCapsuleShape capsule(radius, 2.0f * half_segment);
   Broadphase::QueryLayers layers(impl_->broadphase, filter.mask);
-  impl_->dynamics.convexSweepTest(&capsule, bt(from, quat(1, 0, 0, 0)), bt(to, quat(1, 0, 0, 0)), cb);
+  impl_->sweep_upright(capsule, from, to, cb);
   if (!cb.hasHit()) return false;
   out.normal = glm::normalize(to_vec(cb.m_hitNormalWorld));
   out.distance = cb.m_closestHitFraction * length;
