@@ -145,26 +145,39 @@ void Animator::late_update() {
   else if (def->loop && def->length > 0.0f && state_time >= def->length)
     state_time = std::fmod(state_time, def->length);
 
-  // At most one transition a frame, the first that holds, so chains stay readable.
-  bool finished = ran_out(*def, state_time);
-  int current = static_cast<int>(def - graph_->states.data());
-  // Bound bools stand in the asset's order, so its indices serve.
-  bool by_index = bools.size() == graph_->bools.size();
-  for (const auto& tr : graph_->transitions) {
-    if ((tr.from_index >= 0 && tr.from_index != current) || tr.to_index == current) continue;
-    if (tr.at_end && !finished) continue;
-    bool holds = true;
-    if (by_index) {
-      for (auto [i, value] : tr.when_index)
-        if (bools[static_cast<size_t>(i)].value != value) holds = false;
-    } else {
-      for (auto& [name, value] : tr.when)
-        for (const auto& b : bools)
-          if (b.name == name && b.value != value) holds = false;
+  // At most one transition a frame, the first that holds, so chains stay
+  // readable. What they test (the state, the bools, the end of a clip) moves
+  // the version, but for the end of a clip.
+  if (version_ != quiet_version_ || def != quiet_def_) {
+    bool finished = ran_out(*def, state_time);
+    bool waits = false;  // on the end of a clip
+    int current = static_cast<int>(def - graph_->states.data());
+    // Bound bools stand in the asset's order, so its indices serve.
+    bool by_index = bools.size() == graph_->bools.size();
+    const AnimatorStateDef* next = nullptr;
+    for (const auto& tr : graph_->transitions) {
+      if ((tr.from_index >= 0 && tr.from_index != current) || tr.to_index == current) continue;
+      waits = waits || tr.at_end;
+      if (tr.at_end && !finished) continue;
+      bool holds = true;
+      if (by_index) {
+        for (auto [i, value] : tr.when_index)
+          if (bools[static_cast<size_t>(i)].value != value) holds = false;
+      } else {
+        for (auto& [name, value] : tr.when)
+          for (const auto& b : bools)
+            if (b.name == name && b.value != value) holds = false;
+      }
+      if (!holds) continue;
+      next = &graph_->states[static_cast<size_t>(tr.to_index)];
+      break;
     }
-    if (!holds) continue;
-    enter(graph_->states[static_cast<size_t>(tr.to_index)]);
-    break;
+    if (next) {
+      enter(*next);
+    } else if (!waits) {
+      quiet_version_ = version_;
+      quiet_def_ = def;
+    }
   }
 
   // Bools change only through set_bool and binding, which move the version.

@@ -41,6 +41,11 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorGraph> graph_;
   uint64_t version_ = next_anim_version();
   uint64_t sampled_version_ = 0;  // version_ at the last sample of the bools
+  // The version and state at a pass over the transitions that found none to
+  // take and none waiting on the end of a clip: until either moves, another
+  // pass would find the same.
+  uint64_t quiet_version_ = 0;
+  const AnimatorStateDef* quiet_def_ = nullptr;
 
  public:
   float speed = 1.0f;  // overall playback speed

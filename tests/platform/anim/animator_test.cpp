@@ -90,6 +90,16 @@ TEST_F(AnimatorTest, BoolsDriveTransitionsAndTheHistoryShowsThem) {
   EXPECT_GT(anim->history().back().time, anim->history()[5].time + 0.39);
 }
 
+// A state written from outside (a copy, a call) moves no version, and its
+// transitions still hold: after quiet frames in Idle, Run goes back to Idle.
+TEST_F(AnimatorTest, AStateWrittenFromOutsideFollowsItsTransitions) {
+  w.frames(3);
+  ASSERT_EQ(anim->state, "Idle");
+  anim->state = "Run";
+  w.frames(1);
+  EXPECT_EQ(anim->state, "Idle");
+}
+
 TEST_F(AnimatorTest, OverallSpeedAndTimeScaleDriveTheClock) {
   w.frames(1);
   anim->play("Walk");
