@@ -25,14 +25,6 @@ void SlotTable::remove(Handle h) {
   free_.push_back(h.index);
 }
 
-SlotTable& object_slots() {
-  static SlotTable table;
-  return table;
-}
-
-SlotTable& component_slots() {
-  static SlotTable table;
-  return table;
-}
+constinit detail::KeptTable detail::object_table, detail::component_table;
 
 }  // namespace pq

@@ -39,8 +39,19 @@ class SlotTable {
   std::vector<uint32_t> free_;
 };
 
-SlotTable& object_slots();
-SlotTable& component_slots();
+namespace detail {
+// Never destroyed, so that nothing torn down at exit meets a freed table;
+// set up before any code runs, so that no call pays for a first-use check.
+union KeptTable {
+  constexpr KeptTable() : table() {}
+  ~KeptTable() {}
+  SlotTable table;
+};
+extern constinit KeptTable object_table, component_table;
+}  // namespace detail
+
+inline SlotTable& object_slots() { return detail::object_table.table; }
+inline SlotTable& component_slots() { return detail::component_table.table; }
 
 namespace detail {
 Handle handle_of(const GameObject* o);
