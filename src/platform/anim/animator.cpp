@@ -131,7 +131,7 @@ void Animator::record(AnimatorEvent e) {
 }
 
 void Animator::late_update() {
-  if (!bind()) return;
+  if (!graph_ && !bind()) return;  // bound once, looked at every frame
   const AnimatorStateDef* def = graph_->find_state(state);
   if (!def) {
     // A state written from outside (a copy, a call) that the asset lacks.

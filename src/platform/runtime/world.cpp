@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/runtime/scene_manager.h"
 #include "platform/store/store.h"
@@ -219,12 +220,12 @@ void World::erase_dead_objects() {
                              std::less<>()))
         continue;
       list.objects[kept] = list.objects[i];
-      list.positions[kept] = list.positions[i];
+      list.put(kept, {list.x[i], list.y[i], list.z[i]});
       ++kept;
     }
     if (kept == list.objects.size()) continue;
     list.objects.resize(kept);
-    list.positions.resize(kept);
+    list.resize(kept);
     renumber(list, 0);
   }
   erase_listed(objects_, dead_objects_,
@@ -508,10 +509,25 @@ std::vector<Handle> World::take_moved() {
 
 void TaggedObjects::refresh() {
   for (GameObject* o : stale) {
-    positions[o->tag_slot_] = o->position();
+    put(o->tag_slot_, o->position());
     o->tag_stale_ = false;
   }
   stale.clear();
+}
+
+void TaggedObjects::insert(size_t i, vec3 p) {
+  auto at = [i](std::vector<float>& v) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+  x.insert(at(x), p.x);
+  y.insert(at(y), p.y);
+  z.insert(at(z), p.z);
+}
+
+void TaggedObjects::erase(size_t i) {
+  for (auto* v : {&x, &y, &z}) v->erase(v->begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void TaggedObjects::resize(size_t n) {
+  for (auto* v : {&x, &y, &z}) v->resize(n);
 }
 
 void World::renumber(TaggedObjects& list, size_t from) {
@@ -523,7 +539,7 @@ void World::retag(GameObject& o, std::string tag) {
   if (TaggedObjects* old = o.tag_list_) {
     size_t slot = o.tag_slot_;
     old->objects.erase(old->objects.begin() + static_cast<std::ptrdiff_t>(slot));
-    old->positions.erase(old->positions.begin() + static_cast<std::ptrdiff_t>(slot));
+    old->erase(slot);
     if (o.tag_stale_) std::erase(old->stale, &o);
     renumber(*old, slot);
     o.tag_list_ = nullptr;
@@ -537,7 +553,7 @@ void World::retag(GameObject& o, std::string tag) {
                        [](uint64_t serial, const GameObject* x) { return serial < x->serial_; });
   size_t slot = static_cast<size_t>(at - list.objects.begin());
   list.objects.insert(at, &o);
-  list.positions.insert(list.positions.begin() + static_cast<std::ptrdiff_t>(slot), vec3(0.0f));
+  list.insert(slot, vec3(0.0f));
   renumber(list, slot);
   o.tag_list_ = &list;
   // Packed at the next query: a copy's position is set after its tag.
@@ -565,7 +581,33 @@ GameObject* World::nearest_with_tag(std::string_view tag, vec3 point, float limi
   if (it == tagged_.end()) return nullptr;
   TaggedObjects& list = it->second;
   list.refresh();
-  for (size_t i = 0; i < list.objects.size(); ++i) consider(*list.objects[i], list.positions[i]);
+  // Eight distances at a time, added as glm::dot adds them; a group is looked
+  // at one by one only when it holds one nearer than the best so far, which
+  // in a crowd is a few groups of hundreds.
+  using Lanes = float __attribute__((vector_size(16)));
+  const size_t n = list.objects.size();
+  const Lanes px = {point.x, point.x, point.x, point.x}, py = {point.y, point.y, point.y, point.y},
+              pz = {point.z, point.z, point.z, point.z};
+  auto squared = [&](size_t at) {
+    Lanes xs, ys, zs;
+    std::memcpy(&xs, &list.x[at], sizeof xs);
+    std::memcpy(&ys, &list.y[at], sizeof ys);
+    std::memcpy(&zs, &list.z[at], sizeof zs);
+    Lanes dx = px - xs, dy = py - ys, dz = pz - zs;
+    return dx * dx + dy * dy + dz * dz;
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Lanes s[2] = {squared(i), squared(i + 4)};
+    auto nearer = (s[0] < best) | (s[1] < best);
+    if (!(nearer[0] | nearer[1] | nearer[2] | nearer[3])) continue;
+    for (size_t k = 0; k < 8; ++k)
+      if (s[k / 4][k % 4] < best && found(*list.objects[i + k])) {
+        nearest = list.objects[i + k];
+        best = s[k / 4][k % 4];
+      }
+  }
+  for (; i < n; ++i) consider(*list.objects[i], {list.x[i], list.y[i], list.z[i]});
   return nearest;
 }
 

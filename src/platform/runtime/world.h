@@ -53,10 +53,20 @@ void add_world_setup(const std::string& key, std::function<void(World&)> setup);
 // so that a nearness query reads a few bytes each instead of every object.
 struct TaggedObjects {
   std::vector<GameObject*> objects;
-  std::vector<vec3> positions;     // objects[i]->position(), unless objects[i] is stale
+  // objects[i]->position(), unless objects[i] is stale; by axis, so that the
+  // nearness query works out several distances at once.
+  std::vector<float> x, y, z;
   std::vector<GameObject*> stale;  // moved (or listed) since their position was packed
   // Packs the positions of the stale.
   void refresh();
+  void put(size_t i, vec3 p) {
+    x[i] = p.x;
+    y[i] = p.y;
+    z[i] = p.z;
+  }
+  void insert(size_t i, vec3 p);
+  void erase(size_t i);
+  void resize(size_t n);
 };
 
 class World {

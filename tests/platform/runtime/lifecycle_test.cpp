@@ -273,6 +273,18 @@ TEST_F(LifecycleTest, NearestWithTagAnswersAsAWalkOverEveryObject) {
   check("a gone");
   world.destroy_immediate(copy);
   check("the copy gone at once");
+  // A crowd, read several at a time: ties, the inactive and the nearest may
+  // fall in one group or across groups.
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 21; ++i) {
+    GameObject* o = world.create_object("crowd");
+    o->set_tag("Enemy");
+    o->set_position({static_cast<float>(i % 5) - 2.0f, 0, static_cast<float>(i / 5) - 1.0f});
+    crowd.push_back(o);
+  }
+  check("a crowd");
+  for (int i : {7, 12, 20}) crowd[static_cast<size_t>(i)]->set_active(false);
+  check("some of the crowd deactivated");
 }
 
 // A cached lookup answers as a fresh one would after any add or destroy,
