@@ -51,8 +51,9 @@ class Animator : public Component {
   float speed = 1.0f;  // overall playback speed
   // Live state, shown in dumps. In a scene file `state` names the state to
   // start in (empty: the asset's default) and `bools` set starting values.
-  std::string state;
+  // The clock's fields end the component's second cache line.
   float state_time = 0.0f;  // seconds into the current state, at its speed
+  std::string state;
   std::vector<AnimatorBool> bools;
   // Bound when the animator wakes, or at the first use after while it names
   // no loadable asset; a bound asset stays. Scene files and copies set it before.

@@ -17,20 +17,22 @@
 namespace pq {
 
 struct ClipState {
-  std::string name;
+  // What the clock reads of each playing clip every frame comes first, in
+  // as few cache lines as it takes.
   float time = 0.0f;  // seconds into the clip
   float speed = 1.0f;
-  int32_t layer = 0;
   float weight = 0.0f;  // 0..1, moved by cross-fades
   bool playing = false;
-  static void reflect(TypeBuilder<ClipState>& t);
-
   // Not reflected: from the clip asset, or bookkeeping of fades.
-  float length = 1.0f;
   bool loop = false;
+  float length = 1.0f;
   float target_weight = 0.0f;
   float fade_rate = 0.0f;  // weight per second; 0: no fade under way
-  uint64_t serial = 0;     // when it last started, to tell the newest clip of a layer
+
+  std::string name;
+  int32_t layer = 0;
+  uint64_t serial = 0;  // not reflected: when it last started, to tell the newest clip of a layer
+  static void reflect(TypeBuilder<ClipState>& t);
 };
 
 // One line of a clip player's history: a clip that became the one shown on its layer.
