@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/runtime/scene_manager.h"
 #include "platform/store/store.h"
@@ -105,9 +106,11 @@ void World::step(float dt) {
 }
 
 // Components added by a hook wait for the next pass.
-void World::run_hook(const std::vector<Component*>& list, void (Component::*hook)()) {
+void World::run_hook(const HookList& hooked, void (Component::*hook)()) {
   // Thousands of components lie apart in memory: each is asked for a few
-  // turns ahead, and its object once the component itself has arrived.
+  // turns ahead, and its object once the component itself has arrived. A
+  // hook may add to the list (read afresh each turn) or leave gaps in it.
+  const std::vector<Component*>& list = hooked.items();
   constexpr size_t kAhead = 8;
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
@@ -188,7 +191,7 @@ void World::end_of_frame() {
   // Only after something was destroyed.
   if (!sweep_due_) return;
   sweep_due_ = false;
-  sweep_components();
+  tidy_hooks();
   // Objects that live on without a component; a dying object's go with it.
   for (GameObject* o : lost_components_)
     std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->dead_; });
@@ -212,35 +215,38 @@ void World::erase_dead_objects() {
   std::sort(dead_objects_.begin(), dead_objects_.end(), std::less<>());
   auto itself = [](GameObject* o) { return o; };
   erase_listed(lost_components_, dead_objects_, itself);  // a hook may destroy at once mid-sweep
-  for (auto& [tag, list] : tagged_) {
-    erase_listed(list.stale, dead_objects_, itself);
-    size_t kept = 0;
-    for (size_t i = 0; i < list.objects.size(); ++i) {
-      if (std::binary_search(dead_objects_.begin(), dead_objects_.end(), list.objects[i],
-                             std::less<>()))
-        continue;
-      list.objects[kept] = list.objects[i];
-      list.put(kept, {list.x[i], list.y[i], list.z[i]});
-      ++kept;
-    }
-    if (kept == list.objects.size()) continue;
-    list.objects.resize(kept);
-    list.resize(kept);
-    renumber(list, 0);
+  // Each leaves a gap in its tag's list.
+  std::vector<TaggedObjects*> left;
+  for (GameObject* o : dead_objects_) {
+    TaggedObjects* list = o->tag_list_;
+    if (!list) continue;
+    if (o->tag_stale_) std::erase(list->stale, o);
+    list->leave(o->tag_slot_);
+    o->tag_list_ = nullptr;
+    if (std::find(left.begin(), left.end(), list) == left.end()) left.push_back(list);
   }
-  erase_listed(objects_, dead_objects_,
-               [](const std::unique_ptr<GameObject>& o) { return o.get(); });
+  for (TaggedObjects* list : left) tidy(*list);
+  // Objects stand in creation order: the list closes ranks from the first of
+  // the dead on, found by its creation number, not by a pass over all.
+  std::vector<GameObject*> dead = dead_objects_;
+  std::sort(dead.begin(), dead.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+  auto out = std::lower_bound(objects_.begin(), objects_.end(), dead.front()->serial_,
+                              [](const std::unique_ptr<GameObject>& o, uint64_t s) { return o->serial_ < s; });
+  size_t next = 0;
+  for (auto it = out; it != objects_.end(); ++it) {
+    if (next < dead.size() && it->get() == dead[next]) {
+      ++next;
+      continue;  // freed when its place is taken, or at the end
+    }
+    *out++ = std::move(*it);
+  }
+  objects_.erase(out, objects_.end());
   dead_objects_.clear();
 }
 
-// Components first (they point at objects), then objects.
-void World::sweep_components() {
-  if (dead_components_.empty()) return;
-  std::sort(dead_components_.begin(), dead_components_.end(), std::less<>());
-  auto itself = [](Component* c) { return c; };
-  for (auto* list : {&fixed_updates_, &updates_, &late_updates_})
-    erase_listed(*list, dead_components_, itself);
-  dead_components_.clear();
+// The hook lists dropped their dead at each death; they close ranks now and then.
+void World::tidy_hooks() {
+  for (auto* list : {&fixed_updates_, &updates_, &late_updates_}) list->tidy();
 }
 
 void World::kill_component(Component& c) {
@@ -250,7 +256,7 @@ void World::kill_component(Component& c) {
   c.dead_ = true;
   ++component_changes_;
   sweep_due_ = true;
-  dead_components_.push_back(&c);
+  for (auto* list : {&fixed_updates_, &updates_, &late_updates_}) list->remove(&c);
   component_slots().remove(c.handle_);
 }
 
@@ -281,9 +287,9 @@ void World::register_component(GameObject& o, std::unique_ptr<Component> c) {
   ++component_changes_;
   o.components_.push_back(std::move(c));
   const TypeInfo::Hooks& hooks = raw->type_info().hooks;
-  if (hooks.fixed_update) fixed_updates_.push_back(raw);
-  if (hooks.update) updates_.push_back(raw);
-  if (hooks.late_update) late_updates_.push_back(raw);
+  if (hooks.fixed_update) fixed_updates_.add(raw);
+  if (hooks.update) updates_.add(raw);
+  if (hooks.late_update) late_updates_.add(raw);
   o.contact_hooks_ |= hooks.contacts;
   if (batch_depth_ == 0 && o.active_in_hierarchy()) {
     raw->awoken_ = true;
@@ -470,8 +476,7 @@ void World::destroy(Component* component) {
 void World::destroy_immediate(GameObject* object) {
   if (!object || !object->handle_) return;
   delete_tree(object);
-  sweep_components();
-  erase_dead_objects();
+  erase_dead_objects();  // the hook lists dropped its components already: a hook under way keeps its place
 }
 
 void World::clear_scene() {
@@ -480,7 +485,6 @@ void World::clear_scene() {
     if (!o->parent_ && !o->keep_alive_ && !o->template_ && o->handle_) doomed.push_back(o.get());
   for (auto* o : doomed) o->set_destroy_pending();
   for (auto* o : doomed) delete_tree(o);
-  sweep_components();
   erase_dead_objects();
 }
 
@@ -515,46 +519,72 @@ void TaggedObjects::refresh() {
   stale.clear();
 }
 
-void TaggedObjects::insert(size_t i, vec3 p) {
-  auto at = [i](std::vector<float>& v) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
-  x.insert(at(x), p.x);
-  y.insert(at(y), p.y);
-  z.insert(at(z), p.z);
+void TaggedObjects::append(GameObject* o) {
+  objects.push_back(o);
+  for (auto* v : {&x, &y, &z}) v->push_back(0.0f);
 }
 
-void TaggedObjects::erase(size_t i) {
-  for (auto* v : {&x, &y, &z}) v->erase(v->begin() + static_cast<std::ptrdiff_t>(i));
+void TaggedObjects::leave(size_t i) {
+  objects[i] = nullptr;
+  put(i, vec3(std::numeric_limits<float>::infinity(), 0.0f, 0.0f));
+  ++gaps;
 }
 
-void TaggedObjects::resize(size_t n) {
-  for (auto* v : {&x, &y, &z}) v->resize(n);
+void TaggedObjects::close_ranks() {
+  size_t kept = 0;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (!objects[i]) continue;
+    objects[kept] = objects[i];
+    put(kept, {x[i], y[i], z[i]});
+    ++kept;
+  }
+  objects.resize(kept);
+  for (auto* v : {&x, &y, &z}) v->resize(kept);
+  gaps = 0;
+}
+
+void TaggedObjects::insert(size_t i, GameObject* o) {
+  objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(i), o);
+  for (auto* v : {&x, &y, &z}) v->insert(v->begin() + static_cast<std::ptrdiff_t>(i), 0.0f);
+}
+
+void World::tidy(TaggedObjects& list) {
+  if (list.gaps * 4 < list.objects.size()) return;
+  list.close_ranks();
+  renumber(list, 0);
 }
 
 void World::renumber(TaggedObjects& list, size_t from) {
   for (size_t i = from; i < list.objects.size(); ++i)
-    list.objects[i]->tag_slot_ = static_cast<uint32_t>(i);
+    if (GameObject* o = list.objects[i]) o->tag_slot_ = static_cast<uint32_t>(i);
 }
 
 void World::retag(GameObject& o, std::string tag) {
   if (TaggedObjects* old = o.tag_list_) {
-    size_t slot = o.tag_slot_;
-    old->objects.erase(old->objects.begin() + static_cast<std::ptrdiff_t>(slot));
-    old->erase(slot);
     if (o.tag_stale_) std::erase(old->stale, &o);
-    renumber(*old, slot);
+    old->leave(o.tag_slot_);
     o.tag_list_ = nullptr;
     o.tag_stale_ = false;
+    tidy(*old);
   }
   o.tag_ = std::move(tag);
   if (o.tag_ == "Untagged") return;
   TaggedObjects& list = tagged_[o.tag_];
-  auto at =
-      std::upper_bound(list.objects.begin(), list.objects.end(), o.serial_,
-                       [](uint64_t serial, const GameObject* x) { return serial < x->serial_; });
-  size_t slot = static_cast<size_t>(at - list.objects.begin());
-  list.objects.insert(at, &o);
-  list.insert(slot, vec3(0.0f));
-  renumber(list, slot);
+  // The newest object goes last; an older one retagged finds its place.
+  GameObject* last = nullptr;
+  for (size_t i = list.objects.size(); i > 0 && !last; --i) last = list.objects[i - 1];
+  if (!last || last->serial_ < o.serial_) {
+    o.tag_slot_ = static_cast<uint32_t>(list.objects.size());
+    list.append(&o);
+  } else {
+    list.close_ranks();
+    auto at =
+        std::upper_bound(list.objects.begin(), list.objects.end(), o.serial_,
+                         [](uint64_t serial, const GameObject* x) { return serial < x->serial_; });
+    size_t slot = static_cast<size_t>(at - list.objects.begin());
+    list.insert(slot, &o);
+    renumber(list, 0);
+  }
   o.tag_list_ = &list;
   // Packed at the next query: a copy's position is set after its tag.
   o.tag_stale_ = true;
@@ -607,7 +637,8 @@ GameObject* World::nearest_with_tag(std::string_view tag, vec3 point, float limi
         best = s[k / 4][k % 4];
       }
   }
-  for (; i < n; ++i) consider(*list.objects[i], {list.x[i], list.y[i], list.z[i]});
+  for (; i < n; ++i)
+    if (list.objects[i]) consider(*list.objects[i], {list.x[i], list.y[i], list.z[i]});
   return nearest;
 }
 
@@ -620,7 +651,7 @@ GameObject* World::find_with_tag(std::string_view tag) const {
   auto it = tagged_.find(tag);
   if (it == tagged_.end()) return nullptr;
   for (GameObject* o : it->second.objects)
-    if (found(*o)) return o;
+    if (o && found(*o)) return o;
   return nullptr;
 }
 

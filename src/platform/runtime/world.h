@@ -25,6 +25,7 @@
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/runtime/component.h"
+#include "platform/runtime/hook_list.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/time.h"
@@ -52,11 +53,14 @@ void add_world_setup(const std::string& key, std::function<void(World&)> setup);
 // The objects of one tag in creation order, with their world positions packed
 // so that a nearness query reads a few bytes each instead of every object.
 struct TaggedObjects {
+  // In creation order. Null where one left (destroyed or retagged): the list
+  // closes ranks once a quarter of it are gaps, not at every leave.
   std::vector<GameObject*> objects;
   // objects[i]->position(), unless objects[i] is stale; by axis, so that the
-  // nearness query works out several distances at once.
+  // nearness query works out several distances at once. A gap lies infinitely far.
   std::vector<float> x, y, z;
   std::vector<GameObject*> stale;  // moved (or listed) since their position was packed
+  size_t gaps = 0;
   // Packs the positions of the stale.
   void refresh();
   void put(size_t i, vec3 p) {
@@ -64,9 +68,11 @@ struct TaggedObjects {
     y[i] = p.y;
     z[i] = p.z;
   }
-  void insert(size_t i, vec3 p);
-  void erase(size_t i);
-  void resize(size_t n);
+  void append(GameObject* o);
+  void leave(size_t i);
+  // Drops the gaps; the caller renumbers what moved.
+  void close_ranks();
+  void insert(size_t i, GameObject* o);
 };
 
 class World {
@@ -147,7 +153,7 @@ class World {
     const std::vector<GameObject*>& list = it->second.objects;
     for (size_t i = 0; i < list.size(); ++i) {
       if (i + 8 < list.size()) __builtin_prefetch(list[i + 8]);  // scattered objects, asked for ahead
-      if (found(*list[i])) fn(*list[i]);
+      if (list[i] && found(*list[i])) fn(*list[i]);
     }
   }
   // The object find_all_with_tag would return that lies nearest `point`, at a
@@ -236,14 +242,16 @@ class World {
   void run_routines();
   void end_of_frame();
   // Drops destroyed components and objects from the world's lists.
-  void sweep_components();
-  static void run_hook(const std::vector<Component*>& list, void (Component::*hook)());
+  void tidy_hooks();
+  static void run_hook(const HookList& list, void (Component::*hook)());
   // Disables it, runs on_destroy and lists it for the sweep; its memory goes there.
   void kill_component(Component& c);
   void delete_tree(GameObject* o);
   // Drops deleted objects from the tag index and the object list.
   void erase_dead_objects();
   void retag(GameObject& o, std::string tag);
+  // Closes ranks once a quarter of the list are gaps.
+  static void tidy(TaggedObjects& list);
   static void renumber(TaggedObjects& list, size_t from);
   static bool found(const GameObject& o) {
     return o.handle_ && !o.destroy_pending_ && o.active_in_hierarchy();
@@ -271,14 +279,13 @@ class World {
   // Mutable: a query first packs the positions of those that moved.
   mutable std::map<std::string, TaggedObjects, std::less<>> tagged_;
   // The components whose type overrides each per-frame hook, in creation order.
-  std::vector<Component*> fixed_updates_, updates_, late_updates_;
+  HookList fixed_updates_, updates_, late_updates_;
   std::vector<Handle> pending_starts_;
   std::vector<Handle> pending_destroys_;
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<Handle> pending_component_destroys_;
   // Destroyed since the last sweep: what the sweep drops from the lists, and
   // the live objects that lost a component.
-  std::vector<Component*> dead_components_;
   std::vector<GameObject*> dead_objects_, lost_components_;
   std::vector<DeferredCall> deferred_;
   std::vector<RoutineSlot> routines_;

@@ -41,6 +41,18 @@ class Refs : public Component {
   }
 };
 
+// Destroys its target at once from its update.
+class Killer : public Component {
+  PQ_COMPONENT(Killer)
+ public:
+  ObjectRef target;
+  void update() override {
+    g_calls.push_back("killer.update");
+    if (GameObject* t = target.get()) world().destroy_immediate(t);
+  }
+  static void reflect(TypeBuilder<Killer>& t) { t.field("target", &Killer::target); }
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override { g_calls.clear(); }
@@ -77,6 +89,26 @@ TEST_F(LifecycleTest, ADestroyAskedForBeforeAnImmediateOneIsSkipped) {
   world.step(0.0f);
   EXPECT_EQ(world.object_count(), 1u);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"survivor.update", "survivor.late_update"}));
+}
+
+// An update that destroys at once what updated before it in the same pass:
+// everything after it still updates in that frame, once.
+TEST_F(LifecycleTest, AnImmediateDestroyFromAnUpdateLeavesTheRestOfThePass) {
+  World& world = *w.world;
+  std::vector<GameObject*> early;
+  for (int i = 0; i < 3; ++i) early.push_back(world.create_object("early"));
+  for (auto* o : early) o->add_component<Recorder>()->label = "early";
+  GameObject* k = world.create_object("killer");
+  Killer* killer = k->add_component<Killer>();
+  GameObject* after = world.create_object("after");
+  after->add_component<Recorder>()->label = "after";
+  world.step(0.0f);
+  killer->target = early[1];
+  g_calls.clear();
+  world.step(0.0f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "after.update"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "early.update"), 3);
+  EXPECT_EQ(world.object_count(), 4u);
 }
 
 // A stalled or huge frame runs a capped number of fixed steps, so it returns.
@@ -285,6 +317,20 @@ TEST_F(LifecycleTest, NearestWithTagAnswersAsAWalkOverEveryObject) {
   check("a crowd");
   for (int i : {7, 12, 20}) crowd[static_cast<size_t>(i)]->set_active(false);
   check("some of the crowd deactivated");
+  // Gaps left by the dead and the retagged, then the list closing ranks.
+  world.destroy_immediate(crowd[3]);
+  crowd[9]->set_tag("Untagged");
+  check("a gap or two");
+  for (int i : {0, 1, 2, 4, 5, 6}) world.destroy_immediate(crowd[static_cast<size_t>(i)]);
+  check("ranks closed");
+  crowd[9]->set_tag("Enemy");
+  crowd[8]->set_tag("Ally");
+  crowd[8]->set_tag("Enemy");
+  check("retagged back in creation order");
+  std::vector<GameObject*> enemies = world.find_all_with_tag("Enemy");
+  auto place = [&](GameObject* o) { return std::find(enemies.begin(), enemies.end(), o) - enemies.begin(); };
+  EXPECT_LT(place(crowd[8]), place(crowd[9]));
+  EXPECT_LT(place(crowd[9]), place(crowd[10]));
 }
 
 // A cached lookup answers as a fresh one would after any add or destroy,
