@@ -35,7 +35,8 @@ uint32_t Broadphase::layer_mask(const btBroadphaseProxy* proxy) {
 int Broadphase::layer_index(uint32_t bit) { return std::has_single_bit(bit) ? std::countr_zero(bit) : 0; }
 
 btDbvt* Broadphase::layer_tree(const btDbvtProxy* proxy) {
-  return proxy->stage == kLayerStage ? &layers_[static_cast<size_t>(layer_index(layer_bit(proxy)))] : nullptr;
+  return proxy->stage > kLayerStage ? &layers_[static_cast<size_t>(proxy->stage - kLayerStage)]
+                                    : nullptr;
 }
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& lo, const btVector3& hi, int shape, void* user,
@@ -46,7 +47,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& lo, const btVector3&
     // As Bullet makes its own, in a tree of the layer's.
     auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(lo, hi, user, group, mask);
     proxy->m_uniqueId = ++m_gid;
-    proxy->stage = kLayerStage;
+    proxy->stage = kLayerStage + layer;
     proxy->leaf = layers_[static_cast<size_t>(layer)].insert(btDbvtVolume::FromMM(lo, hi), proxy);
     used_layers_ |= bit;
     pair_with_bodies(proxy);
@@ -129,8 +130,7 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
   for (auto& [proxy, leaf] : body_leaves_) follow(static_cast<const btDbvtProxy*>(proxy));
   // As Bullet keeps its tree of what moves in shape: one leaf re-filed a step.
-  for (uint32_t bits = used_layers_; bits; bits &= bits - 1)
-    layers_[static_cast<size_t>(std::countr_zero(bits))].optimizeIncremental(1);
+  each_layer(~0u, [](btDbvt& tree) { tree.optimizeIncremental(1); });
 }
 
 void Broadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
@@ -138,12 +138,10 @@ void Broadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphas
   btDbvtBroadphase::rayTest(from, to, callback, lo, hi);
   RayTester tester;
   tester.callback = &callback;
-  for (uint32_t bits = used_layers_ & query_mask_; bits; bits &= bits - 1) {
-    const btDbvt& tree = layers_[static_cast<size_t>(std::countr_zero(bits))];
-    if (tree.m_root)
-      tree.rayTestInternal(tree.m_root, from, to, callback.m_rayDirectionInverse, callback.m_signs,
-                           callback.m_lambda_max, lo, hi, ray_stack_, tester);
-  }
+  each_layer(query_mask_, [&](btDbvt& tree) {
+    tree.rayTestInternal(tree.m_root, from, to, callback.m_rayDirectionInverse, callback.m_signs,
+                         callback.m_lambda_max, lo, hi, ray_stack_, tester);
+  });
 }
 
 void Broadphase::aabbTest(const btVector3& lo, const btVector3& hi, btBroadphaseAabbCallback& callback) {
@@ -151,10 +149,7 @@ void Broadphase::aabbTest(const btVector3& lo, const btVector3& hi, btBroadphase
   AabbTester tester;
   tester.callback = &callback;
   btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-  for (uint32_t bits = used_layers_ & query_mask_; bits; bits &= bits - 1) {
-    const btDbvt& tree = layers_[static_cast<size_t>(std::countr_zero(bits))];
-    tree.collideTV(tree.m_root, box, tester);
-  }
+  each_layer(query_mask_, [&](btDbvt& tree) { tree.collideTV(tree.m_root, box, tester); });
 }
 
 void Broadphase::to_fixed(btDbvtProxy* p) {
@@ -203,10 +198,8 @@ void Broadphase::pair_with_layers(btDbvtProxy* body) {
   } collider;
   collider.broadphase = this;
   collider.body = body;
-  for (uint32_t bits = used_layers_ & layer_mask(body); bits; bits &= bits - 1) {
-    const btDbvt& tree = layers_[static_cast<size_t>(std::countr_zero(bits))];
-    tree.collideTV(tree.m_root, body->leaf->volume, collider);
-  }
+  each_layer(layer_mask(body),
+             [&](btDbvt& tree) { tree.collideTV(tree.m_root, body->leaf->volume, collider); });
 }
 
 }  // namespace pq

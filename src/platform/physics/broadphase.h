@@ -16,6 +16,7 @@
 //   wide as the level would widen every node above it.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 
@@ -61,10 +62,18 @@ class Broadphase : public btDbvtBroadphase {
   static uint32_t layer_mask(const btBroadphaseProxy* proxy);
 
  private:
-  static constexpr int kLayerStage = STAGECOUNT + 1;  // the stage of a proxy in a layer tree
+  // A proxy in a layer tree has this stage plus its layer, which Bullet never reads.
+  static constexpr int kLayerStage = STAGECOUNT + 1;
   static bool is_body(const btBroadphaseProxy* p) { return p->m_collisionFilterGroup & kBody; }
   static int layer_index(uint32_t bit);
   btDbvt* layer_tree(const btDbvtProxy* proxy);
+  // Calls fn(tree) for each layer tree in `mask` that holds a leaf.
+  template <class Fn>
+  void each_layer(uint32_t mask, Fn&& fn) {
+    for (uint32_t bits = used_layers_ & mask; bits; bits &= bits - 1)
+      if (btDbvt& tree = layers_[static_cast<size_t>(std::countr_zero(bits))]; tree.m_root)
+        fn(tree);
+  }
 
   void to_fixed(btDbvtProxy* proxy);
   void follow(const btDbvtProxy* proxy);

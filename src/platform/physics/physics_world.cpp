@@ -242,7 +242,6 @@ struct PhysicsWorld::Impl {
     broadphase.rayTest(visit.from.getOrigin(), visit.to.getOrigin(), visit, lo, hi);
   }
 
-
   std::vector<std::unique_ptr<Record>> records;  // in no order: a removal moves the last one into its place
   // The bodies and the zones, and the other records stamped since the last
   // trigger pass, in creation order: the step need not walk every record.
@@ -263,7 +262,6 @@ struct PhysicsWorld::Impl {
   bool records_removed = true;   // since then: a trigger's Seen::record may be gone
 
   // --- records ---------------------------------------------------------------
-
 
   // The records of the object behind `h`; null when it has none.
   std::vector<Record*>* records_of(Handle h) {

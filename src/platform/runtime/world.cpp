@@ -199,22 +199,14 @@ void World::end_of_frame() {
   erase_dead_objects();
 }
 
-namespace {
-// Drops from `list` what `dead` (sorted) holds, by address alone: a kill
-// among thousands reads the lists, not every object or component in them.
-template <class List, class Dead, class Address>
-void erase_listed(List& list, const std::vector<Dead*>& dead, Address address) {
-  std::erase_if(list, [&](const auto& e) {
-    return std::binary_search(dead.begin(), dead.end(), address(e), std::less<>());
-  });
-}
-}  // namespace
-
 void World::erase_dead_objects() {
   if (dead_objects_.empty()) return;
-  std::sort(dead_objects_.begin(), dead_objects_.end(), std::less<>());
-  auto itself = [](GameObject* o) { return o; };
-  erase_listed(lost_components_, dead_objects_, itself);  // a hook may destroy at once mid-sweep
+  // By creation number: the object list below is in that order.
+  std::sort(dead_objects_.begin(), dead_objects_.end(),
+            [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+  std::erase_if(lost_components_, [&](GameObject* o) {  // a hook may destroy at once mid-sweep
+    return std::find(dead_objects_.begin(), dead_objects_.end(), o) != dead_objects_.end();
+  });
   // Each leaves a gap in its tag's list.
   std::vector<TaggedObjects*> left;
   for (GameObject* o : dead_objects_) {
@@ -228,8 +220,7 @@ void World::erase_dead_objects() {
   for (TaggedObjects* list : left) tidy(*list);
   // Objects stand in creation order: the list closes ranks from the first of
   // the dead on, found by its creation number, not by a pass over all.
-  std::vector<GameObject*> dead = dead_objects_;
-  std::sort(dead.begin(), dead.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+  const std::vector<GameObject*>& dead = dead_objects_;
   auto out = std::lower_bound(objects_.begin(), objects_.end(), dead.front()->serial_,
                               [](const std::unique_ptr<GameObject>& o, uint64_t s) { return o->serial_ < s; });
   size_t next = 0;

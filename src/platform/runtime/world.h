@@ -241,10 +241,10 @@ class World {
   void run_deferred_calls();
   void run_routines();
   void end_of_frame();
-  // Drops destroyed components and objects from the world's lists.
+  // The hook lists close ranks where enough components went.
   void tidy_hooks();
   static void run_hook(const HookList& list, void (Component::*hook)());
-  // Disables it, runs on_destroy and lists it for the sweep; its memory goes there.
+  // Disables it, runs on_destroy and leaves a gap in the hook lists; its memory goes at the sweep.
   void kill_component(Component& c);
   void delete_tree(GameObject* o);
   // Drops deleted objects from the tag index and the object list.
@@ -284,8 +284,8 @@ class World {
   std::vector<Handle> pending_destroys_;
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<Handle> pending_component_destroys_;
-  // Destroyed since the last sweep: what the sweep drops from the lists, and
-  // the live objects that lost a component.
+  // Destroyed since the last sweep: the objects the sweep drops from the lists,
+  // and the live objects that lost a component.
   std::vector<GameObject*> dead_objects_, lost_components_;
   std::vector<DeferredCall> deferred_;
   std::vector<RoutineSlot> routines_;
