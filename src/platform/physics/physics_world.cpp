@@ -179,6 +179,19 @@ struct PhysicsWorld::Impl {
     return {Broadphase::layer_bit(proxy), Broadphase::layer_mask(proxy)};
   }
 
+  // Bounds lo..hi stay clear of the proxy's by more than any narrow phase's
+  // tolerance: nothing swept inside them reaches it, and nothing inside them
+  // touches it, so the narrow phase could only say so. The bounds are the
+  // shape's own, kept as game code moves it, for all but a body: Bullet
+  // updates a body's bounds as it steps, so they lag a step behind its pose.
+  static constexpr float kClear = 0.01f;  // Bullet's sweeps stop within 0.001 of a hit
+  static bool apart(const btBroadphaseProxy* p, const btVector3& lo, const btVector3& hi) {
+    if (p->m_collisionFilterGroup & kBody) return false;
+    for (int i = 0; i < 3; ++i)
+      if (lo[i] > p->m_aabbMax[i] + kClear || hi[i] < p->m_aabbMin[i] - kClear) return true;
+    return false;
+  }
+
   // Broadphase pairs (bodies against what they touch) also obey the layers.
   struct LayerPairs : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -208,6 +221,38 @@ struct PhysicsWorld::Impl {
   Dynamics dynamics{&dispatcher, &broadphase, &solver, &config};
   LayerPairs layer_pairs;
 
+  // An upright capsule dropped straight down onto the top of an unturned box,
+  // over the top's flat part: its lowest point meets that face first, where
+  // Bullet's cast finds it after two rounds of GJK (a controller's step back
+  // down to the ground, at every move). False when Bullet must answer.
+  static bool drop_onto_box(const btConvexShape& shape, const btTransform& from,
+                            const btTransform& to, const btCollisionObject& co,
+                            btCollisionWorld::ConvexResultCallback& result) {
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE ||
+        co.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+      return false;
+    const btVector3 &a = from.getOrigin(), &b = to.getOrigin();
+    const btTransform& t = co.getWorldTransform();
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    if (a.x() != b.x() || a.z() != b.z() || !(b.y() < a.y()) || capsule.getUpAxis() != 1 ||
+        !(t.getBasis() == btMatrix3x3::getIdentity()))
+      return false;
+    const auto& box = static_cast<const btBoxShape&>(*co.getCollisionShape());
+    // Within a margin of the top's rim the box is rounded: an edge may come first.
+    btVector3 flat = box.getHalfExtentsWithoutMargin(), centre = t.getOrigin();
+    if (std::abs(a.x() - centre.x()) > flat.x() || std::abs(a.z() - centre.z()) > flat.z())
+      return false;
+    float top = centre.y() + box.getHalfExtentsWithMargin().y();
+    float gap = a.y() - capsule.getHalfHeight() - capsule.getRadius() - top;
+    if (!(gap > kClear)) return false;  // touching or inside: Bullet's own answer
+    float fraction = gap / (a.y() - b.y());
+    if (fraction > 1.0f || !(fraction < result.m_closestHitFraction)) return true;
+    btCollisionWorld::LocalConvexResult hit(&co, nullptr, btVector3(0, 1, 0),
+                                            btVector3(a.x(), top, a.z()), fraction);
+    result.addSingleResult(hit, true);
+    return true;
+  }
+
   // Bullet's convexSweepTest for a shape that keeps its upright pose on the
   // way: the same walk of the broadphase and the same narrow-phase calls in
   // the same order, without first working out a turn that is not there (a
@@ -216,11 +261,14 @@ struct PhysicsWorld::Impl {
     struct Visit : btBroadphaseRayCallback {
       const btConvexShape* shape = nullptr;
       btTransform from, to;
+      btVector3 lo, hi;  // the bounds of the whole sweep
       btCollisionWorld::ConvexResultCallback* result = nullptr;
       bool process(const btBroadphaseProxy* proxy) override {
         if (result->m_closestHitFraction == 0.0f) return false;  // touching at the start: nothing nearer
         auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (result->needsCollision(co->getBroadphaseHandle()))
+        if (!apart(co->getBroadphaseHandle(), lo, hi) &&
+            result->needsCollision(co->getBroadphaseHandle()) &&
+            !drop_onto_box(*shape, from, to, *co, *result))
           btCollisionWorld::objectQuerySingle(shape, from, to, co, co->getCollisionShape(), co->getWorldTransform(),
                                               *result, 0.0f);
         return true;
@@ -239,7 +287,14 @@ struct PhysicsWorld::Impl {
     visit.m_lambda_max = dir.dot(ray);
     btVector3 lo, hi;
     shape.getAabb(btTransform::getIdentity(), lo, hi);
-    broadphase.rayTest(visit.from.getOrigin(), visit.to.getOrigin(), visit, lo, hi);
+    btVector3 a = visit.from.getOrigin(), b = visit.to.getOrigin();
+    visit.lo = a;
+    visit.lo.setMin(b);
+    visit.lo += lo;
+    visit.hi = a;
+    visit.hi.setMax(b);
+    visit.hi += hi;
+    broadphase.rayTest(a, b, visit, lo, hi);
   }
 
   std::vector<std::unique_ptr<Record>> records;  // in no order: a removal moves the last one into its place
@@ -701,8 +756,10 @@ void PhysicsWorld::run_triggers() {
   struct Overlaps : btCollisionWorld::ContactResultCallback {
     const GameObject* self_object = nullptr;
     CollisionFilter filter;
+    btVector3 lo, hi;  // the zone's bounds
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ContactResultCallback::needsCollision(proxy) || !filter.collides(Impl::held_filter(proxy))) return false;
+      if (Impl::apart(proxy, lo, hi)) return false;
       Impl::Record* r = Impl::record_of(proxy);
       return r && r->object.get() != self_object;
     }
@@ -759,6 +816,8 @@ void PhysicsWorld::run_triggers() {
     near.test = &cb;
     btVector3 lo, hi;
     t->body->getCollisionShape()->getAabb(t->body->getWorldTransform(), lo, hi);
+    cb.lo = lo;
+    cb.hi = hi;
     // Most zones and most of what they overlap stand still: only a pair where
     // either side moved is tested again.
     bool still = t->seen_at_stamp == t->pose_stamp;
@@ -1006,8 +1065,10 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
     CollisionFilter filter;
     float depth = 0.0f;
     vec3 push{0.0f};
+    btVector3 lo, hi;  // the capsule's bounds
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ContactResultCallback::needsCollision(proxy) || !filter.collides(Impl::held_filter(proxy))) return false;
+      if (Impl::apart(proxy, lo, hi)) return false;
       Impl::Record* r = Impl::record_of(proxy);
       return r && !same_or_below(r->object.get(), ignore);
     }
@@ -1045,6 +1106,7 @@ vec3 PhysicsWorld::resolve_overlaps(float radius, float half_segment, vec3 cente
     cb.filter = filter;
     cb.m_collisionFilterGroup = kQuery;
     cb.m_collisionFilterMask = kQueryMask;
+    capsule.getAabb(probe.getWorldTransform(), cb.lo, cb.hi);
     impl_->dynamics.contactTest(&probe, cb);
     if (cb.depth <= 1e-5f) break;
     center += cb.push;
