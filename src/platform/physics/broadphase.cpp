@@ -34,21 +34,31 @@ uint32_t Broadphase::layer_mask(const btBroadphaseProxy* proxy) {
 // Layer 0, Bullet's trees, for anything but a single bit.
 int Broadphase::layer_index(uint32_t bit) { return std::has_single_bit(bit) ? std::countr_zero(bit) : 0; }
 
-btDbvt* Broadphase::layer_tree(const btDbvtProxy* proxy) {
+btDbvt* Broadphase::own_tree(const btDbvtProxy* proxy) {
+  if (proxy->stage == kZoneStage) return &zones_;
   return proxy->stage > kLayerStage ? &layers_[static_cast<size_t>(proxy->stage - kLayerStage)]
                                     : nullptr;
 }
 
+// As Bullet makes its own, in a tree of ours.
+btDbvtProxy* Broadphase::insert(btDbvt& tree, int stage, const btVector3& lo, const btVector3& hi,
+                                void* user, int group, int mask) {
+  auto* proxy =
+      new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(lo, hi, user, group, mask);
+  proxy->m_uniqueId = ++m_gid;
+  proxy->stage = stage;
+  proxy->leaf = tree.insert(btDbvtVolume::FromMM(lo, hi), proxy);
+  return proxy;
+}
+
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& lo, const btVector3& hi, int shape, void* user,
                                            int group, int mask, btDispatcher* dispatcher) {
+  if (group & kTrigger) return insert(zones_, kZoneStage, lo, hi, user, group, mask);
   bool body = group & kBody;
   uint32_t bit = static_cast<uint32_t>(static_cast<const btCollisionObject*>(user)->getUserIndex());
   if (int layer = layer_index(bit); !body && layer > 0) {
-    // As Bullet makes its own, in a tree of the layer's.
-    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(lo, hi, user, group, mask);
-    proxy->m_uniqueId = ++m_gid;
-    proxy->stage = kLayerStage + layer;
-    proxy->leaf = layers_[static_cast<size_t>(layer)].insert(btDbvtVolume::FromMM(lo, hi), proxy);
+    btDbvtProxy* proxy =
+        insert(layers_[static_cast<size_t>(layer)], kLayerStage + layer, lo, hi, user, group, mask);
     used_layers_ |= bit;
     pair_with_bodies(proxy);
     return proxy;
@@ -69,11 +79,13 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& lo, const btVector3&
 
 void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-  if (btDbvt* tree = layer_tree(proxy)) {
+  if (btDbvt* tree = own_tree(proxy)) {
     tree->remove(proxy->leaf);
-    m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    if (tree != &zones_) {  // a zone is in no pair
+      m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+      m_needcleanup = true;
+    }
     btAlignedFree(proxy);
-    m_needcleanup = true;
     return;
   }
   if (auto it = body_leaves_.find(proxy); it != body_leaves_.end()) {
@@ -86,7 +98,7 @@ void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatc
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& lo, const btVector3& hi,
                          btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-  if (btDbvt* tree = layer_tree(proxy)) return set_layer_aabb(proxy, *tree, lo, hi);
+  if (btDbvt* tree = own_tree(proxy)) return set_own_aabb(proxy, *tree, lo, hi);
   // Bullet marks a cleanup exactly when it re-filed the leaf and looked, or
   // would have looked, for pairs.
   bool cleanup = m_needcleanup;
@@ -105,8 +117,9 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& lo, const
   }
 }
 
-// Bullet's own update of a leaf in its tree of what moves, in a layer tree.
-void Broadphase::set_layer_aabb(btDbvtProxy* proxy, btDbvt& tree, const btVector3& lo, const btVector3& hi) {
+// Bullet's own update of a leaf in its tree of what moves, in a tree of ours.
+void Broadphase::set_own_aabb(btDbvtProxy* proxy, btDbvt& tree, const btVector3& lo,
+                              const btVector3& hi) {
   btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
   bool refiled = true;
   if (Intersect(proxy->leaf->volume, volume)) {
@@ -120,7 +133,7 @@ void Broadphase::set_layer_aabb(btDbvtProxy* proxy, btDbvt& tree, const btVector
   }
   proxy->m_aabbMin = lo;
   proxy->m_aabbMax = hi;
-  if (!refiled) return;
+  if (!refiled || &tree == &zones_) return;
   m_needcleanup = true;
   pair_with_bodies(proxy);
 }

@@ -14,6 +14,8 @@
 // - A static collider starts in Bullet's fixed tree, and moves to the other
 //   when game code first moves it. In the tree of what moves, a ground as
 //   wide as the level would widen every node above it.
+// - Zones sit in a tree of their own that no query walks: a query never
+//   reports a zone, and a zone's own test looks for what stands in it.
 
 #include <array>
 #include <bit>
@@ -62,11 +64,14 @@ class Broadphase : public btDbvtBroadphase {
   static uint32_t layer_mask(const btBroadphaseProxy* proxy);
 
  private:
-  // A proxy in a layer tree has this stage plus its layer, which Bullet never reads.
-  static constexpr int kLayerStage = STAGECOUNT + 1;
+  // A proxy in a tree of ours has one of these stages (a layer's, plus the
+  // layer), which Bullet never reads.
+  static constexpr int kZoneStage = STAGECOUNT + 1, kLayerStage = STAGECOUNT + 2;
   static bool is_body(const btBroadphaseProxy* p) { return p->m_collisionFilterGroup & kBody; }
   static int layer_index(uint32_t bit);
-  btDbvt* layer_tree(const btDbvtProxy* proxy);
+  btDbvt* own_tree(const btDbvtProxy* proxy);
+  btDbvtProxy* insert(btDbvt& tree, int stage, const btVector3& lo, const btVector3& hi, void* user,
+                      int group, int mask);
   // Calls fn(tree) for each layer tree in `mask` that holds a leaf.
   template <class Fn>
   void each_layer(uint32_t mask, Fn&& fn) {
@@ -77,13 +82,14 @@ class Broadphase : public btDbvtBroadphase {
 
   void to_fixed(btDbvtProxy* proxy);
   void follow(const btDbvtProxy* proxy);
-  void set_layer_aabb(btDbvtProxy* proxy, btDbvt& tree, const btVector3& lo, const btVector3& hi);
+  void set_own_aabb(btDbvtProxy* proxy, btDbvt& tree, const btVector3& lo, const btVector3& hi);
   void pair_with_bodies(btDbvtProxy* proxy);
   void pair_with_layers(btDbvtProxy* body);
   void add_pair(btDbvtProxy* a, btDbvtProxy* b);
 
   btDbvt bodies_;  // each body's leaf volume, as in Bullet's trees
   std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> body_leaves_;
+  btDbvt zones_;
   std::array<btDbvt, 32> layers_;  // by layer; 0 stays empty
   uint32_t used_layers_ = 0;       // layers whose tree was ever used
   uint32_t query_mask_ = ~0u;
