@@ -37,7 +37,7 @@ void ClipPlayer::rebuild_states() {
     if (c && std::find(names.begin(), names.end(), c.name) == names.end()) names.push_back(c.name);
 
   AnimationLibrary& library = animation_library(world());
-  std::vector<ClipState> built;
+  decltype(states) built;
   for (const auto& name : names) {
     ClipState s;
     s.name = name;

@@ -13,6 +13,7 @@
 
 #include "platform/anim/anim_version.h"
 #include "platform/runtime/component.h"
+#include "platform/runtime/slab.h"
 
 namespace pq {
 
@@ -49,7 +50,8 @@ class ClipPlayer : public Component {
   static constexpr float kDefaultFade = 0.3f;
 
   // Live per-clip states, shown in dumps; a scene file may set a state's speed or layer.
-  std::vector<ClipState> states;
+  // The clock reads them every frame: they lie among the players' slabs.
+  std::vector<ClipState, slab::Allocator<ClipState>> states;
 
  private:
   // What the clock and the movers read of thousands of players each frame,

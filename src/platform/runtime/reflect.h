@@ -359,17 +359,17 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E> && HasEnumNames<E>>> {
   static void remap(E&, const Remap&) {}
 };
 
-template <class E>
-struct Codec<std::vector<E>> {
+template <class E, class A>
+struct Codec<std::vector<E, A>> {
   static constexpr const char* kind = "list";
-  static Json write(const std::vector<E>& v, const WriteContext& w) {
+  static Json write(const std::vector<E, A>& v, const WriteContext& w) {
     Json a = Json::array();
     for (const auto& e : v) a.push_back(Codec<E>::write(e, w));
     return a;
   }
-  static bool read(std::vector<E>& v, const Json& j, ReadContext& c) {
+  static bool read(std::vector<E, A>& v, const Json& j, ReadContext& c) {
     if (!j.is_array()) return c.fail("expected a list");
-    std::vector<E> out(j.size());
+    std::vector<E, A> out(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       ReadContext::Scope s(c, i);
       if (!Codec<E>::read(out[i], j[i], c)) return false;
@@ -377,7 +377,7 @@ struct Codec<std::vector<E>> {
     v = std::move(out);
     return true;
   }
-  static void remap(std::vector<E>& v, const Remap& m) {
+  static void remap(std::vector<E, A>& v, const Remap& m) {
     for (auto& e : v) Codec<E>::remap(e, m);
   }
 };

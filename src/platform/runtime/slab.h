@@ -16,4 +16,18 @@ namespace pq::slab {
 void* allocate(std::size_t size);
 void release(void* block, std::size_t size);
 
+// For what a frame reads with its owner, such as a component's vector: from
+// the same huge pages, in the order made. A vector may outgrow the largest
+// size and move to the system allocator.
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(slab::allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { slab::release(p, n * sizeof(T)); }
+  friend bool operator==(const Allocator&, const Allocator&) { return true; }
+};
+
 }  // namespace pq::slab

@@ -94,7 +94,7 @@ TEST(AnimatedPoseTest, ClipWeightsLayersAndTheAnimatorStateMakeThePose) {
     test::TestWorld w;
     GameObject* o = w.world->create_object("Strip");
     auto* player = o->add_component<ClipPlayer>();
-    player->states = c.clips;
+    player->states.assign(c.clips.begin(), c.clips.end());
     auto* animator = o->add_component<Animator>();
     animator->state = c.animator_state;
     animator->state_time = 0.5f;
