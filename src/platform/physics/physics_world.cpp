@@ -253,6 +253,18 @@ struct PhysicsWorld::Impl {
     return true;
   }
 
+  // The box an upright shape with bounds local_lo..local_hi about its centre
+  // passes through on its way from `from` to `to`.
+  static void swept_bounds(const btVector3& from, const btVector3& to, const btVector3& local_lo,
+                           const btVector3& local_hi, btVector3& lo, btVector3& hi) {
+    lo = from;
+    lo.setMin(to);
+    lo += local_lo;
+    hi = from;
+    hi.setMax(to);
+    hi += local_hi;
+  }
+
   // Bullet's convexSweepTest for a shape that keeps its upright pose on the
   // way: the same walk of the broadphase and the same narrow-phase calls in
   // the same order, without first working out a turn that is not there (a
@@ -287,14 +299,8 @@ struct PhysicsWorld::Impl {
     visit.m_lambda_max = dir.dot(ray);
     btVector3 lo, hi;
     shape.getAabb(btTransform::getIdentity(), lo, hi);
-    btVector3 a = visit.from.getOrigin(), b = visit.to.getOrigin();
-    visit.lo = a;
-    visit.lo.setMin(b);
-    visit.lo += lo;
-    visit.hi = a;
-    visit.hi.setMax(b);
-    visit.hi += hi;
-    broadphase.rayTest(a, b, visit, lo, hi);
+    swept_bounds(visit.from.getOrigin(), visit.to.getOrigin(), lo, hi, visit.lo, visit.hi);
+    broadphase.rayTest(visit.from.getOrigin(), visit.to.getOrigin(), visit, lo, hi);
   }
 
   std::vector<std::unique_ptr<Record>> records;  // in no order: a removal moves the last one into its place
@@ -1008,11 +1014,9 @@ bool PhysicsWorld::sweep_capsule(float radius, float half_segment, vec3 from, ve
                                  const CollisionFilter& filter, SweepHit& out, float min_normal_y, SweepMemo& memo) {
   // What the sweep's path passes near, as convexSweepTest would visit it.
   btCapsuleShape capsule(radius, 2.0f * half_segment);
-  btVector3 lo0, hi0, lo1, hi1;
-  capsule.getAabb(bt(from, quat(1, 0, 0, 0)), lo0, hi0);
-  capsule.getAabb(bt(to, quat(1, 0, 0, 0)), lo1, hi1);
-  lo0.setMin(lo1);
-  hi0.setMax(hi1);
+  btVector3 local_lo, local_hi, lo0, hi0;
+  capsule.getAabb(btTransform::getIdentity(), local_lo, local_hi);
+  Impl::swept_bounds(bt(from), bt(to), local_lo, local_hi, lo0, hi0);
   std::vector<uint64_t> around;
   records_near(to_vec(lo0), to_vec(hi0), ignore, filter, around);
   if (memo.same(radius, half_segment, filter, around) && memo.from == from && memo.to == to &&
