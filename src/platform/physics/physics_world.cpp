@@ -116,6 +116,9 @@ struct PhysicsWorld::Impl {
     vec3 offset{0.0f};            // controller: centre offset in world axes
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btCollisionObject> body;
+    btBroadphaseProxy* proxy =
+        nullptr;                // body's, kept here so that a crowd's sync reads the record alone
+    btVector3 extent{0, 0, 0};  // controller: its capsule's half box, as Bullet's bounds take it
     vec3 position{0.0f}, scale{1.0f}, velocity{0.0f};
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     CollisionFilter filter;
@@ -307,11 +310,36 @@ struct PhysicsWorld::Impl {
   // The bodies and the zones, and the other records stamped since the last
   // trigger pass, in creation order: the step need not walk every record.
   std::vector<Record*> body_records, trigger_records, restamped;
+  // Most objects have one record, kept in the list itself: the pose sync of
+  // a moving crowd then reads no block of the list's own for each.
+  class RecordList {
+   public:
+    std::span<Record* const> items() const { return one_ ? std::span(&one_, 1) : std::span(many_); }
+    bool empty() const { return !one_ && many_.empty(); }
+    void add(Record* r) {
+      if (empty()) {
+        one_ = r;
+        return;
+      }
+      if (one_) many_.push_back(std::exchange(one_, nullptr));
+      many_.push_back(r);
+    }
+    std::vector<Record*> take() {
+      std::vector<Record*> out = one_ ? std::vector<Record*>{one_} : std::move(many_);
+      one_ = nullptr;
+      many_.clear();
+      return out;
+    }
+
+   private:
+    Record* one_ = nullptr;      // the only one
+    std::vector<Record*> many_;  // or all of them
+  };
   // Each object's records, by its handle's slot (the generation tells a reused
   // slot apart): the pose sync finds every mover's records without hashing.
   struct ObjectRecords {
     uint32_t generation = 0;
-    std::vector<Record*> records;
+    RecordList records;
   };
   std::vector<ObjectRecords> by_object;
   std::vector<Handle> dirty;                     // objects to rebuild, in the order they changed
@@ -325,7 +353,7 @@ struct PhysicsWorld::Impl {
   // --- records ---------------------------------------------------------------
 
   // The records of the object behind `h`; null when it has none.
-  std::vector<Record*>* records_of(Handle h) {
+  RecordList* records_of(Handle h) {
     if (h.index >= by_object.size()) return nullptr;
     ObjectRecords& e = by_object[h.index];
     return e.generation == h.generation && !e.records.empty() ? &e.records : nullptr;
@@ -336,9 +364,9 @@ struct PhysicsWorld::Impl {
   void remove_records(const std::unordered_set<uint64_t>& objects) {
     std::vector<Record*> gone;
     for (uint64_t k : objects)
-      if (std::vector<Record*>* list = records_of(Handle::from_key(k))) {
-        gone.insert(gone.end(), list->begin(), list->end());
-        list->clear();
+      if (RecordList* list = records_of(Handle::from_key(k))) {
+        std::vector<Record*> taken = list->take();
+        gone.insert(gone.end(), taken.begin(), taken.end());
       }
     drop(std::move(gone));
   }
@@ -403,11 +431,10 @@ struct PhysicsWorld::Impl {
     if (h.index >= by_object.size()) by_object.resize(h.index + 1);
     ObjectRecords& entry = by_object[h.index];
     if (entry.generation != h.generation) {
-      drop(std::move(entry.records));  // of an object that went without notice
-      entry.records.clear();
+      drop(entry.records.take());  // of an object that went without notice
       entry.generation = h.generation;
     }
-    entry.records.push_back(r.get());
+    entry.records.add(r.get());
     if (kind == Kind::Body) body_records.push_back(r.get());
     if (kind == Kind::Trigger) trigger_records.push_back(r.get());
     r->index = records.size();
@@ -433,6 +460,7 @@ struct PhysicsWorld::Impl {
     co->setWorldTransform(r.transform());
     stamp(r);
     dynamics.add(co, group, mask);
+    r.proxy = co->getBroadphaseHandle();
   }
 
   void add_simple(Kind kind, GameObject& o, Handle owner, ShapePart part, CollisionFilter filter, int group,
@@ -535,6 +563,9 @@ struct PhysicsWorld::Impl {
                  btCollisionObject::CF_KINEMATIC_OBJECT);
       Record& r = *records.back();
       r.offset = cc->center;
+      const auto& shape = static_cast<const btCapsuleShape&>(*r.body->getCollisionShape());
+      r.extent = btVector3(shape.getRadius(), shape.getRadius() + shape.getHalfHeight(),
+                           shape.getRadius());
       r.body->setActivationState(DISABLE_DEACTIVATION);
       r.body->setWorldTransform(r.transform());
       dynamics.updateSingleAabb(r.body.get());  // the broadphase saw it before the offset
@@ -567,9 +598,25 @@ struct PhysicsWorld::Impl {
       rigid->setInterpolationWorldTransform(t);
       rigid->activate(true);
     } else {
-      dynamics.updateSingleAabb(r.body.get());
+      refile(r, t);
     }
     return true;
+  }
+
+  // Bullet's own update of an object's bounds in the broadphase. A
+  // controller's are its upright capsule's box, widened by the contact
+  // threshold, worked out in the same steps from what its record keeps: a
+  // crowd's sync then reads neither its Bullet object nor its shape.
+  void refile(Record& r, const btTransform& t) {
+    if (r.kind != Kind::Controller) return dynamics.updateSingleAabb(r.body.get());
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                        gContactBreakingThreshold);
+    btVector3 lo = t.getOrigin() - r.extent, hi = t.getOrigin() + r.extent;
+    lo -= threshold;
+    hi += threshold;
+    // Bullet's own answer to a box too large to file
+    if (!((hi - lo).length2() < btScalar(1e12))) return dynamics.updateSingleAabb(r.body.get());
+    broadphase.setAabb(r.proxy, lo, hi, &dispatcher);
   }
 
   // --- callbacks -------------------------------------------------------------
@@ -676,8 +723,8 @@ void PhysicsWorld::sync() {
     // Only what moved, in the order the records were made, as a full pass would.
     std::vector<std::pair<uint64_t, Impl::Record*>> moved;  // by seq, read once each
     for (Handle h : world_.take_moved())
-      if (std::vector<Impl::Record*>* list = m.records_of(h))
-        for (Impl::Record* r : *list) moved.push_back({r->seq, r});
+      if (Impl::RecordList* list = m.records_of(h))
+        for (Impl::Record* r : list->items()) moved.push_back({r->seq, r});
     // Creatures move in the order they were made, so this is mostly sorted already.
     if (!std::is_sorted(moved.begin(), moved.end())) std::sort(moved.begin(), moved.end());
     for (auto [seq, r] : moved) {
@@ -689,9 +736,9 @@ void PhysicsWorld::sync() {
 }
 
 void PhysicsWorld::sync_object(GameObject& object) {
-  std::vector<Impl::Record*>* list = impl_->records_of(object.handle());
+  Impl::RecordList* list = impl_->records_of(object.handle());
   if (!list) return;
-  for (Impl::Record* r : *list) impl_->pose_in(*r, object);
+  for (Impl::Record* r : list->items()) impl_->pose_in(*r, object);
 }
 
 // ---------------------------------------------------------------------------
@@ -801,7 +848,7 @@ void PhysicsWorld::run_triggers() {
   std::vector<Moved> moved;
   for (const auto* list : {&m.body_records, &m.restamped})
     for (Impl::Record* r : *list)
-      if (auto* proxy = static_cast<btDbvtProxy*>(r->body->getBroadphaseHandle()); proxy && proxy->leaf)
+      if (auto* proxy = static_cast<btDbvtProxy*>(r->proxy); proxy && proxy->leaf)
         moved.push_back({proxy->leaf->volume, r});
   // Testing what moved costs its count for each zone; the tree query costs
   // what lies near the zone, which grows with the crowd. Past a few dozen
@@ -839,7 +886,7 @@ void PhysicsWorld::run_triggers() {
         }
       btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
       for (const Moved& mv : moved)
-        if (Intersect(mv.leaf, box) && cb.needsCollision(mv.record->body->getBroadphaseHandle()))
+        if (Intersect(mv.leaf, box) && cb.needsCollision(mv.record->proxy))
           near.found.push_back(mv.record->body.get());
       // Nothing came, left or moved: last pass's answers stand, already by creation number.
       unchanged = kept == t->seen.size() && near.found.size() == kept;
