@@ -93,7 +93,8 @@ void World::step(float dt) {
   run_routines();
 
   // 6. late update
-  run_hook(late_updates_, &Component::late_update);
+  // The models' clocks, most of this pass, read no object of theirs.
+  run_hook(late_updates_, &Component::late_update, false);
 
   // 7. render
   if (on_render) on_render(*this);
@@ -106,16 +107,17 @@ void World::step(float dt) {
 }
 
 // Components added by a hook wait for the next pass.
-void World::run_hook(const HookList& hooked, void (Component::*hook)()) {
+void World::run_hook(const HookList& hooked, void (Component::*hook)(), bool objects) {
   // Thousands of components lie apart in memory: each is asked for a few
-  // turns ahead, and its object once the component itself has arrived. A
-  // hook may add to the list (read afresh each turn) or leave gaps in it.
+  // turns ahead, and its object (with `objects`) once the component itself
+  // has arrived. A hook may add to the list (read afresh each turn) or leave
+  // gaps in it.
   const std::vector<Component*>& list = hooked.items();
   constexpr size_t kAhead = 8;
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + 2 * kAhead < n) __builtin_prefetch(list[i + 2 * kAhead]);
-    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]->object_);
+    if (objects && i + kAhead < n) __builtin_prefetch(list[i + kAhead]->object_);
     Component* c = list[i];
     if (c->started_ && !c->dead_ && c->is_active_and_enabled()) (c->*hook)();
   }

@@ -243,7 +243,7 @@ class World {
   void end_of_frame();
   // The hook lists close ranks where enough components went.
   void tidy_hooks();
-  static void run_hook(const HookList& list, void (Component::*hook)());
+  static void run_hook(const HookList& list, void (Component::*hook)(), bool objects = true);
   // Disables it, runs on_destroy and leaves a gap in the hook lists; its memory goes at the sweep.
   void kill_component(Component& c);
   void delete_tree(GameObject* o);
