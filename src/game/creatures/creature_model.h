@@ -39,8 +39,8 @@ class CreatureParts {
                             [&] { return creature_clip_player(owner, model.get()); });
   }
   // The model animator's bool "run", if it has an animator.
+  static inline const std::string kRun = "run";
   void set_run(const Component& owner, const ObjectRef& model, bool run) {
-    static const std::string kRun = "run";
     if (Animator* a = animator(owner, model)) a->set_bool(kRun, run);
   }
 

@@ -18,20 +18,28 @@ void DistanceMover::update() {
   float d = distance(object(), *target);
   float detect = static_cast<float>(DetectDistance);
   if (d > detect) {
-    if (idle_shown()) return;
+    if (still_shown(Shown::Idle)) return;
     show_idle();
     if (b_Animator) parts_.set_run(*this, mainModel, false);
-    remember_idle();
+    remember(Shown::Idle);
     return;
   }
   if (d >= detect) show_idle();
-  if (b_Animator) parts_.set_run(*this, mainModel, false);
   object().look_at(target->position());
   d = distance(object(), *target);
-  if (b_Animator)
-    animator_rule(d);
-  else
-    approach(d, false);
+  if (!b_Animator) return approach(d, false);
+  // "run" is false unless the rule moves the creature. Nothing reads it
+  // within the frame, so it is set once, to what it ends as.
+  run_ = false;
+  animator_rule(d);
+  set_run(run_);
+}
+
+void DistanceMover::set_run(bool run) {
+  Shown what = run ? Shown::RunOn : Shown::RunOff;
+  if (still_shown(what)) return;
+  parts_.set_run(*this, mainModel, run);
+  remember(what);
 }
 
 void DistanceMover::approach(float d, bool deferred_strike) {
@@ -45,7 +53,7 @@ void DistanceMover::approach(float d, bool deferred_strike) {
 
 void DistanceMover::back_away() {
   step(-1.0f);
-  parts_.set_run(*this, mainModel, true);
+  run_ = true;
 }
 
 void DistanceMover::step(float direction) {
@@ -63,7 +71,7 @@ void DistanceMover::strike_cadence(bool deferred_strike) {
   if (deferred_strike) {
     if (clips && clips->attack)
       if (Animator* a = parts_.animator(*this, mainModel)) a->play(clips->attack.name);
-    parts_.set_run(*this, mainModel, false);
+    run_ = false;
     attack->invoke("f_Attack", kStrikeDelay);
   } else {
     if (clips && clips->attack)
@@ -83,42 +91,72 @@ void DistanceMover::show_idle() {
   }
 }
 
-bool DistanceMover::idle_shown() {
-  if (!idle_model_ || idle_key_ != mainModel.handle() || idle_animator_ != b_Animator) return false;
+bool DistanceMover::still_shown(Shown what) {
+  if (!shown_model_ || shown_ != what || shown_key_ != mainModel.handle() ||
+      shown_animator_ != b_Animator)
+    return false;
   // No component came or went since: the remembered one is still the model's.
-  if (idle_changes_ != world().component_changes()) {
+  if (shown_changes_ != world().component_changes()) {
     const Component* model = b_Animator ? static_cast<const Component*>(parts_.animator(*this, mainModel))
                                         : parts_.clip_player(*this, mainModel);
-    if (model != idle_model_) return false;
-    idle_changes_ = world().component_changes();
+    if (model != shown_model_) return false;
+    shown_changes_ = world().component_changes();
   }
-  uint64_t version = b_Animator ? static_cast<const Animator*>(idle_model_)->version()
-                                : static_cast<const ClipPlayer*>(idle_model_)->version();
-  return version == idle_version_;
+  uint64_t version = b_Animator ? static_cast<const Animator*>(shown_model_)->version()
+                                : static_cast<const ClipPlayer*>(shown_model_)->version();
+  return version == shown_version_;
 }
 
-void DistanceMover::remember_idle() {
-  idle_model_ = nullptr;
-  EnemyAnimations* clips = parts_.clips(*this);
-  if (!clips || !clips->idle) return;
+namespace {
+// The animator's bool `name` holds `value`; read without the log line an unknown name makes.
+bool bool_is(const Animator& a, const std::string& name, bool value) {
+  for (const auto& b : a.bools)
+    if (b.name == name) return b.value == value;
+  return false;
+}
+}  // namespace
+
+// Remembers `what` only once the model shows it: a request that could not
+// take hold yet (a model with no asset, an unknown clip) is made again.
+void DistanceMover::remember(Shown what) {
+  shown_model_ = nullptr;
+  const Component* model = nullptr;
+  uint64_t version = 0;
   if (b_Animator) {
     Animator* a = parts_.animator(*this, mainModel);
-    if (!a || !a->bound() || !a->is_in_state(clips->idle.name)) return;
-    idle_model_ = a;
-    idle_version_ = a->version();
+    if (!a || !a->bound()) return;
+    if (what == Shown::Idle) {
+      EnemyAnimations* clips = parts_.clips(*this);
+      if (!clips || !clips->idle || !a->is_in_state(clips->idle.name)) return;
+    } else if (!bool_is(*a, CreatureParts::kRun, what == Shown::RunOn)) {
+      return;
+    }
+    model = a;
+    version = a->version();
   } else {
+    EnemyAnimations* clips = parts_.clips(*this);
+    const AnimationClipRef* clip = !clips                ? nullptr
+                                   : what == Shown::Idle ? &clips->idle
+                                                         : &clips->run;
     ClipPlayer* p = parts_.clip_player(*this, mainModel);
-    if (!p || !p->shows(clips->idle.name)) return;
-    idle_model_ = p;
-    idle_version_ = p->version();
+    if (!clip || !*clip || !p || !p->shows(clip->name)) return;
+    model = p;
+    version = p->version();
   }
-  idle_changes_ = world().component_changes();
-  idle_key_ = mainModel.handle();
-  idle_animator_ = b_Animator;
+  shown_model_ = model;
+  shown_version_ = version;
+  shown_changes_ = world().component_changes();
+  shown_key_ = mainModel.handle();
+  shown_animator_ = b_Animator;
+  shown_ = what;
 }
 
 void DistanceMover::show_running() {
-  if (b_Animator) return parts_.set_run(*this, mainModel, true);
+  if (b_Animator) {
+    run_ = true;
+    return;
+  }
+  if (still_shown(Shown::Running)) return;
   EnemyAnimations* clips = parts_.clips(*this);
   if (!clips || !clips->run) return;
   ClipPlayer* p = parts_.clip_player(*this, mainModel);
@@ -126,6 +164,7 @@ void DistanceMover::show_running() {
   p->cross_fade(clips->run.name);
   if (AnimSpped)
     if (ClipState* s = p->state(clips->run.name)) s->speed = kFastRun;
+  remember(Shown::Running);
 }
 
 }  // namespace pq

@@ -55,21 +55,30 @@ class DistanceMover : public Component {
   }
 
  private:
+  // What a creature last had its model show: idle (with an animator, not
+  // running), running, or (with an animator) the "run" bool's value.
+  enum class Shown : uint8_t { Idle, Running, RunOn, RunOff };
+
   void show_idle();
   void show_running();
+  // An animator's "run" for this frame, set once: near, it runs only while it moves.
+  void set_run(bool run);
   void step(float direction);
-  // Far off, a creature idles. Once its model shows that (with an animator,
-  // not running), it asks again only after the model changed: thousands of
-  // idle creatures then read only their own position each frame.
-  bool idle_shown();
-  void remember_idle();
+  // Once the model shows `what`, a creature asks again only after the model
+  // changed: thousands of idle creatures then read only their own position
+  // and their model's version each frame, and a chasing one asks its model
+  // for nothing while it runs.
+  bool still_shown(Shown what);
+  void remember(Shown what);
 
-  // Read by every idle creature each frame, so kept apart from the lookups below.
-  const Component* idle_model_ = nullptr;  // the clip player or animator that showed it
-  uint64_t idle_version_ = 0;              // its version then
-  uint64_t idle_changes_ = 0;              // the world's component count then
-  Handle idle_key_;                        // mainModel then
-  bool idle_animator_ = false;             // b_Animator then
+  // Read by every creature each frame, so kept apart from the lookups below.
+  const Component* shown_model_ = nullptr;  // the clip player or animator that showed it
+  uint64_t shown_version_ = 0;              // its version then
+  uint64_t shown_changes_ = 0;              // the world's component count then
+  Handle shown_key_;                        // mainModel then
+  bool shown_animator_ = false;             // b_Animator then
+  Shown shown_ = Shown::Idle;
+  bool run_ = false;  // what an animator's "run" ends this frame as
   CreatureParts parts_;
 };
 

@@ -101,6 +101,26 @@ TEST(MoverTest, AFarCreatureShowsIdleAgainAfterItsModelChanged) {
   }
 }
 
+// A chasing creature asks for running once, and again whenever its model
+// was changed by anything else.
+TEST(MoverTest, AChasingCreatureShowsRunningAgainAfterItsModelChanged) {
+  {
+    Pack<RunAway> p(8.0f);
+    p.frames(2);
+    p.clips().play("hen_idle");
+    EXPECT_EQ(p.clips().current(), "hen_idle");
+    p.frames(1);
+    EXPECT_EQ(p.clips().current(), "hen_run");
+  }
+  {
+    Pack<EnemyRunAway> p(5.0f, true);
+    p.frames(2);
+    p.animator().set_bool("run", false);
+    p.frames(1);
+    EXPECT_TRUE(p.animator().get_bool("run"));
+  }
+}
+
 TEST(MoverTest, AnAbsentTargetLeavesTheCreatureIdle) {
   Pack<RunAway> p(5.0f);
   p.world->destroy(&p.cat());
