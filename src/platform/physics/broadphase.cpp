@@ -40,6 +40,11 @@ btDbvt* Broadphase::own_tree(const btDbvtProxy* proxy) {
                                     : nullptr;
 }
 
+const btDbvtVolume* Broadphase::own_leaf_box(const btBroadphaseProxy* proxy) {
+  auto* p = static_cast<const btDbvtProxy*>(proxy);
+  return own_tree(p) ? &p->leaf->volume : nullptr;
+}
+
 // As Bullet makes its own, in a tree of ours.
 btDbvtProxy* Broadphase::insert(btDbvt& tree, int stage, const btVector3& lo, const btVector3& hi,
                                 void* user, int group, int mask) {

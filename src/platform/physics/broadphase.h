@@ -54,6 +54,14 @@ class Broadphase : public btDbvtBroadphase {
   void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
                btDispatcher* dispatcher) override;
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  // The box of a proxy's leaf in a tree of ours, which only setAabb changes;
+  // null for a proxy in Bullet's trees, whose leaves follow Bullet's rules.
+  const btDbvtVolume* own_leaf_box(const btBroadphaseProxy* proxy);
+  // What setAabb does with a box inside the proxy's own leaf box: the leaf stays.
+  static void set_aabb_in_leaf(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi) {
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+  }
   // Bullet's trees first, then the layer trees the query sees, by layer.
   void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                const btVector3& lo = btVector3(0, 0, 0), const btVector3& hi = btVector3(0, 0, 0)) override;

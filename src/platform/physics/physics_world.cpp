@@ -116,9 +116,12 @@ struct PhysicsWorld::Impl {
     vec3 offset{0.0f};            // controller: centre offset in world axes
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btCollisionObject> body;
-    btBroadphaseProxy* proxy =
-        nullptr;                // body's, kept here so that a crowd's sync reads the record alone
+    // The body's proxy, kept here so that a crowd's sync reads the record alone.
+    btBroadphaseProxy* proxy = nullptr;
     btVector3 extent{0, 0, 0};  // controller: its capsule's half box, as Bullet's bounds take it
+    // Controller in a tree of ours: its leaf's box since it was last re-filed.
+    btDbvtVolume leaf_box;
+    bool leaf_box_known = false;
     vec3 position{0.0f}, scale{1.0f}, velocity{0.0f};
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     CollisionFilter filter;
@@ -614,9 +617,18 @@ struct PhysicsWorld::Impl {
     btVector3 lo = t.getOrigin() - r.extent, hi = t.getOrigin() + r.extent;
     lo -= threshold;
     hi += threshold;
+    // Most moves stay inside the leaf's padded box: then neither the proxy
+    // nor its leaf is read.
+    if (r.leaf_box_known && r.leaf_box.Contain(btDbvtVolume::FromMM(lo, hi)))
+      return Broadphase::set_aabb_in_leaf(r.proxy, lo, hi);
+    r.leaf_box_known = false;
     // Bullet's own answer to a box too large to file
     if (!((hi - lo).length2() < btScalar(1e12))) return dynamics.updateSingleAabb(r.body.get());
     broadphase.setAabb(r.proxy, lo, hi, &dispatcher);
+    if (const btDbvtVolume* leaf = broadphase.own_leaf_box(r.proxy)) {
+      r.leaf_box = *leaf;
+      r.leaf_box_known = true;
+    }
   }
 
   // --- callbacks -------------------------------------------------------------

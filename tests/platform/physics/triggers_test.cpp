@@ -215,6 +215,35 @@ TEST_F(TriggersTest, WhicheverSideMovesThePairIsTestedAgain) {
   }
 }
 
+// A controller on a layer of its own jumps beside a zone, creeps in a
+// centimetre a step with its box inside its leaf's padding, and jumps far
+// off: it enters on the step its capsule first reaches the zone's face,
+// leaves at once, and a ray finds it where it went.
+TEST_F(TriggersTest, ACreepingControllerEntersOnTheStepItReachesTheZone) {
+  zone();                                                              // faces at x = -1 and 1
+  CharacterController* cc = controller("Visitor", {-8.0f, -1.0f, 0});  // centre at y = 0
+  cc->layer = 1;
+  GameObject& v = cc->object();
+  steps(2);
+  v.set_position({-1.7f, -1.0f, 0});
+  for (int i = 0; i < 40; ++i) {
+    if (i > 0) v.set_position(v.position() + vec3(0.01f, 0, 0));
+    g_events.clear();
+    steps(1);
+    float reach = v.position().x + cc->radius + 1.0f;  // past the face
+    if (std::abs(reach) < 0.002f) continue;
+    bool in = !events_of("Zone").empty();
+    ASSERT_EQ(in, reach > 0.0f) << "at x = " << v.position().x;
+  }
+  g_events.clear();
+  v.set_position({-8.0f, -1.0f, 0});
+  steps(1);
+  EXPECT_EQ(events_of("Zone"), std::vector<std::string>{"Zone:exit:Visitor"});
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({-8.0f, 5.0f, 0}, {0, -1, 0}, 10, hit));
+  EXPECT_EQ(hit.object.get(), &v);
+}
+
 TEST_F(TriggersTest, BodyLandingReportsOneCollision) {
   ground();
   GameObject* ball = world().create_object("Ball");
