@@ -41,7 +41,13 @@ void GameObject::moved() {
     tag_stale_ = true;
     tag_list_->stale.push_back(this);
   }
-  for (auto* k : children_) k->moved();
+  if (listeners_below_)
+    for (auto* k : children_) k->moved();
+}
+
+void GameObject::count_listeners_above(int64_t delta) {
+  if (delta == 0) return;
+  for (GameObject* p = parent_; p; p = p->parent_) p->listeners_below_ += delta;
 }
 
 void GameObject::set_active(bool active) {
@@ -62,9 +68,12 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
   vec3 world_pos = position();
   quat world_rot = rotation();
   bool was = active_in_hierarchy();
+  int64_t carried = listeners_here_and_below();
+  count_listeners_above(-carried);
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  count_listeners_above(carried);
   refresh_active();
   moved();
   if (keep_world) {

@@ -142,8 +142,15 @@ class alignas(64) GameObject {
   void set_destroy_pending();
   // Tells its components whether it is live (active in the hierarchy and not being destroyed).
   void refresh_live();
-  // Its world pose changed: lists it, and watched objects below it, for World::take_moved.
+  // Its world pose changed: lists it, and the watched and tagged objects
+  // below it, for World::take_moved and the tag index.
   void moved();
+  // Watched or tagged: someone keeps a list of its moves.
+  bool listens() const { return watched_ || tag_list_; }
+  // Keeps the counts of listeners below the objects above it, as this
+  // subtree's own count changes by `delta` or the subtree comes or goes.
+  void count_listeners_above(int64_t delta);
+  int64_t listeners_here_and_below() const { return (listens() ? 1 : 0) + listeners_below_; }
   quat child_rotation() const;
 
   template <class T>
@@ -175,6 +182,9 @@ class alignas(64) GameObject {
   uint32_t tag_slot_ = 0;              // its place there
   bool tag_stale_ = false;             // listed in tag_list_->stale
   std::vector<GameObject*> children_;
+  // Listening objects below it, so that a moving creature walks no model
+  // nobody listens to. Never too low; too high would only walk more.
+  int64_t listeners_below_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -260,6 +260,7 @@ void World::delete_tree(GameObject* o) {
     if (!c->dead_) kill_component(*c);
   sweep_due_ = true;  // the object itself goes at the sweep
   dead_objects_.push_back(o);
+  o->count_listeners_above(-o->listeners_here_and_below());
   if (o->parent_) std::erase(o->parent_->children_, o);
   o->parent_ = nullptr;
   o->children_.clear();
@@ -553,6 +554,12 @@ void World::renumber(TaggedObjects& list, size_t from) {
 }
 
 void World::retag(GameObject& o, std::string tag) {
+  bool was = o.listens();
+  file_tag(o, std::move(tag));
+  if (o.listens() != was) o.count_listeners_above(was ? -1 : 1);
+}
+
+void World::file_tag(GameObject& o, std::string tag) {
   if (TaggedObjects* old = o.tag_list_) {
     if (o.tag_stale_) std::erase(old->stale, &o);
     old->leave(o.tag_slot_);

@@ -188,7 +188,11 @@ class World {
   // A service that mirrors poses (physics) watches the objects it holds and
   // takes, each time it syncs, those whose world pose changed since (they or
   // an ancestor moved), each once, in the order they first moved.
-  void watch_transform(GameObject& o, bool watch) { o.watched_ = watch; }
+  void watch_transform(GameObject& o, bool watch) {
+    if (o.watched_ == watch) return;
+    o.watched_ = watch;
+    if (!o.tag_list_) o.count_listeners_above(watch ? 1 : -1);
+  }
   std::vector<Handle> take_moved();
 
   // --- used by the scene loader --------------------------------------------
@@ -250,6 +254,7 @@ class World {
   // Drops deleted objects from the tag index and the object list.
   void erase_dead_objects();
   void retag(GameObject& o, std::string tag);
+  void file_tag(GameObject& o, std::string tag);  // retag, but for the listener counts
   // Closes ranks once a quarter of the list are gaps.
   static void tidy(TaggedObjects& list);
   static void renumber(TaggedObjects& list, size_t from);

@@ -96,6 +96,19 @@ TEST_F(QueriesTest, SeesObjectsWhereGameCodeLeftThem) {
   world().destroy(hen);
   w.frames(1);
   EXPECT_FALSE(physics().raycast({0, 0.5f, 0}, {0, 0, 1}, 40.0f, hit));
+
+  // A collider below an object that has none moves with it.
+  GameObject* cart = world().create_object("Cart");
+  GameObject* load = creature("Load", {0, 0, 0});
+  load->set_parent(cart);
+  cart->set_position({0, 0, 5});
+  ASSERT_TRUE(physics().raycast({0, 0.5f, 0}, {0, 0, 1}, 40.0f, hit));
+  EXPECT_EQ(hit.object.get(), load);
+  w.frames(1);
+  cart->set_position({0, 0, 25});
+  ASSERT_TRUE(physics().raycast({0, 0.5f, 0}, {0, 0, 1}, 40.0f, hit));
+  EXPECT_EQ(hit.object.get(), load);
+  EXPECT_NEAR(hit.distance, 25.0f - 0.3f, 0.01f);
 }
 
 TEST_F(QueriesTest, ScaledAndRotatedCollidersAreHitWhereTheyAre) {

@@ -285,6 +285,28 @@ TEST_F(LifecycleTest, NearestWithTagAnswersAsAWalkOverEveryObject) {
   check("the parent moved its tagged child");
   parent->set_euler({0, 90, 0});
   check("the parent turned");
+  // The tagged below untagged objects, as they come, move and go.
+  GameObject* mid = world.create_object("mid", parent);
+  GameObject* grand = world.create_object("grand", mid);
+  grand->set_tag("Enemy");
+  parent->set_position({-5, 0, 5});
+  check("a grandchild tagged under two untagged objects");
+  child->set_parent(grand);
+  parent->set_position({6, 0, -6});
+  check("a tagged child moved below the grandchild");
+  grand->set_tag("Untagged");
+  parent->set_position({2, 0, 2});
+  check("the grandchild untagged, its tagged child still below");
+  world.destroy_immediate(mid);
+  GameObject* late = world.create_object("late", parent);
+  late->set_tag("Enemy");
+  parent->set_position({-2, 0, -2});
+  check("a subtree gone, a tagged child come");
+  world.destroy_immediate(late);
+  child = world.create_object("child", parent);
+  child->set_tag("Enemy");
+  child->set_local_position({0, 0, 2});
+  check("a new tagged child");
   child->set_parent(nullptr);
   parent->set_position({0, 0, 0});
   check("the child left its parent");
