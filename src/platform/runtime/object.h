@@ -150,6 +150,13 @@ class alignas(64) GameObject {
   // Keeps the counts of listeners below the objects above it, as this
   // subtree's own count changes by `delta` or the subtree comes or goes.
   void count_listeners_above(int64_t delta);
+  // Runs `change` (to its watch or its tag) and keeps the counts above it.
+  template <class Change>
+  void change_listening(Change&& change) {
+    bool was = listens();
+    change();
+    if (listens() != was) count_listeners_above(was ? -1 : 1);
+  }
   int64_t listeners_here_and_below() const { return (listens() ? 1 : 0) + listeners_below_; }
   quat child_rotation() const;
 

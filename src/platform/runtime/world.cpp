@@ -554,9 +554,7 @@ void World::renumber(TaggedObjects& list, size_t from) {
 }
 
 void World::retag(GameObject& o, std::string tag) {
-  bool was = o.listens();
-  file_tag(o, std::move(tag));
-  if (o.listens() != was) o.count_listeners_above(was ? -1 : 1);
+  o.change_listening([&] { file_tag(o, std::move(tag)); });
 }
 
 void World::file_tag(GameObject& o, std::string tag) {

@@ -189,9 +189,7 @@ class World {
   // takes, each time it syncs, those whose world pose changed since (they or
   // an ancestor moved), each once, in the order they first moved.
   void watch_transform(GameObject& o, bool watch) {
-    if (o.watched_ == watch) return;
-    o.watched_ = watch;
-    if (!o.tag_list_) o.count_listeners_above(watch ? 1 : -1);
+    o.change_listening([&] { o.watched_ = watch; });
   }
   std::vector<Handle> take_moved();
 
