@@ -45,7 +45,7 @@ void GameObject::moved() {
     for (auto* k : children_) k->moved();
 }
 
-void GameObject::count_listeners_above(int64_t delta) {
+void GameObject::count_listeners_above(int32_t delta) {
   if (delta == 0) return;
   for (GameObject* p = parent_; p; p = p->parent_) p->listeners_below_ += delta;
 }
@@ -68,7 +68,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
   vec3 world_pos = position();
   quat world_rot = rotation();
   bool was = active_in_hierarchy();
-  int64_t carried = listeners_here_and_below();
+  int32_t carried = listeners_here_and_below();
   count_listeners_above(-carried);
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;

@@ -149,7 +149,7 @@ class alignas(64) GameObject {
   bool listens() const { return watched_ || tag_list_; }
   // Keeps the counts of listeners below the objects above it, as this
   // subtree's own count changes by `delta` or the subtree comes or goes.
-  void count_listeners_above(int64_t delta);
+  void count_listeners_above(int32_t delta);
   // Runs `change` (to its watch or its tag) and keeps the counts above it.
   template <class Change>
   void change_listening(Change&& change) {
@@ -157,7 +157,7 @@ class alignas(64) GameObject {
     change();
     if (listens() != was) count_listeners_above(was ? -1 : 1);
   }
-  int64_t listeners_here_and_below() const { return (listens() ? 1 : 0) + listeners_below_; }
+  int32_t listeners_here_and_below() const { return (listens() ? 1 : 0) + listeners_below_; }
   quat child_rotation() const;
 
   template <class T>
@@ -187,11 +187,12 @@ class alignas(64) GameObject {
   std::string tag_ = "Untagged";
   TaggedObjects* tag_list_ = nullptr;  // the world's list of its tag; null when untagged
   uint32_t tag_slot_ = 0;              // its place there
-  bool tag_stale_ = false;             // listed in tag_list_->stale
-  std::vector<GameObject*> children_;
   // Listening objects below it, so that a moving creature walks no model
-  // nobody listens to. Never too low; too high would only walk more.
-  int64_t listeners_below_ = 0;
+  // nobody listens to. Never too low; too high would only walk more. Read
+  // by moved() with the tag fields, in one cache line.
+  int32_t listeners_below_ = 0;
+  bool tag_stale_ = false;  // listed in tag_list_->stale
+  std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
