@@ -8,9 +8,12 @@
 
 namespace pq {
 
+// A factor of exactly 1 changes no product, so it is skipped unread: the
+// pose sync of a moving crowd reads only the first cache line of each.
 vec3 world_scale(const GameObject& object) {
-  vec3 s = object.local_scale();
-  for (const GameObject* p = object.parent(); p; p = p->parent()) s *= p->local_scale();
+  vec3 s(1.0f);
+  for (const GameObject* p = &object; p; p = p->parent())
+    if (!p->unit_scale()) s *= p->local_scale();
   return glm::abs(s);
 }
 

@@ -79,8 +79,11 @@ class alignas(64) GameObject {
   }
   void set_local_scale(vec3 s) {
     local_scale_ = s;
+    unit_scale_ = s == vec3(1.0f);
     moved();
   }
+  // Its local scale is exactly 1: read without the cache line that holds it.
+  bool unit_scale() const { return unit_scale_; }
   void set_local_euler(vec3 degrees) { set_local_rotation(euler_degrees(degrees)); }
 
   // A root's pose is its local one: no matrix work on the common path.
@@ -180,6 +183,7 @@ class alignas(64) GameObject {
   bool watched_ = false;  // World::watch_transform
   bool moved_ = false;    // listed since the last World::take_moved
   uint8_t contact_hooks_ = 0;  // of its components' types; not cleared when one goes
+  bool unit_scale_ = true;     // local_scale_ == 1
   World* world_;
   vec3 local_scale_{1.0f};
   uint64_t serial_ = 0;  // creation order

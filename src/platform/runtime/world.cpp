@@ -411,6 +411,7 @@ GameObject* World::clone_tree(const GameObject& src, GameObject* parent,
   o->local_position_ = src.local_position_;
   o->local_rotation_ = src.local_rotation_;
   o->local_scale_ = src.local_scale_;
+  o->unit_scale_ = src.unit_scale_;
   objects.emplace_back(src.handle_, o->handle_);
   for (const auto& sc : src.components_) {
     if (sc->dead_) continue;

@@ -124,6 +124,14 @@ TEST_F(QueriesTest, ScaledAndRotatedCollidersAreHitWhereTheyAre) {
   EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
   EXPECT_TRUE(physics().raycast({0, 0, 0.9f}, {1, 0, 0}, 10.0f, hit));
   EXPECT_FALSE(physics().raycast({0, 0, 1.1f}, {1, 0, 0}, 10.0f, hit));
+
+  // A copy keeps the scale; back to 1, the plank is 1 long again.
+  GameObject* copy = world().instantiate(*parent, {0, 0, 10}, euler_degrees({0, 90, 0}));
+  EXPECT_TRUE(physics().raycast({0, 0, 10.9f}, {1, 0, 0}, 10.0f, hit));
+  EXPECT_EQ(hit.object->parent(), copy);
+  parent->set_local_scale({1, 1, 1});
+  EXPECT_TRUE(physics().raycast({0, 0, 0.4f}, {1, 0, 0}, 10.0f, hit));
+  EXPECT_FALSE(physics().raycast({0, 0, 0.6f}, {1, 0, 0}, 10.0f, hit));
 }
 
 }  // namespace
