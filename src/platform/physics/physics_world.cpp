@@ -107,28 +107,33 @@ struct PhysicsWorld::Impl {
   enum class Kind { Solid, Body, Controller, Trigger };
 
   // What one collider, body or controller put into Bullet.
-  struct Record {
+  // What the pose sync reads of a record that moved comes first, in three
+  // cache lines.
+  struct alignas(64) Record {
     Kind kind = Kind::Solid;
+    bool restamped = false;  // listed in Impl::restamped
+    bool gone = false;       // being removed
+    bool leaf_box_known = false;
     uint64_t seq = 0;  // creation order: callbacks run in it
     ObjectRef object;
-    Handle owner;                 // collider, rigid body or controller
-    std::vector<ShapePart> parts;  // in the object's frame (a controller's: around its centre)
-    vec3 offset{0.0f};            // controller: centre offset in world axes
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    uint64_t pose_stamp =
+        0;  // changes whenever Bullet's pose of it changes (a turn that changes nothing aside)
+    vec3 position{0.0f}, scale{1.0f};
+    quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    vec3 offset{0.0f};  // controller: centre offset in world axes
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // before the body, which goes first
     std::unique_ptr<btCollisionObject> body;
     // The body's proxy, kept here so that a crowd's sync reads the record alone.
     btBroadphaseProxy* proxy = nullptr;
     btVector3 extent{0, 0, 0};  // controller: its capsule's half box, as Bullet's bounds take it
     // Controller in a tree of ours: its leaf's box since it was last re-filed.
     btDbvtVolume leaf_box;
-    bool leaf_box_known = false;
-    vec3 position{0.0f}, scale{1.0f}, velocity{0.0f};
-    quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    Handle owner;                  // collider, rigid body or controller
+    std::vector<ShapePart> parts;  // in the object's frame (a controller's: around its centre)
+    vec3 velocity{0.0f};
     CollisionFilter filter;
-    uint64_t pose_stamp = 0;  // changes whenever Bullet's pose of it changes (a turn that changes nothing aside)
-    bool restamped = false;   // listed in Impl::restamped
-    bool gone = false;        // being removed
-    size_t index = 0;         // in Impl::records
+    size_t index = 0;  // in Impl::records
     // A trigger's last narrow-phase answers, reused while neither side moved.
     struct Seen {
       Record* record;
