@@ -857,7 +857,8 @@ void PhysicsWorld::run_triggers() {
     return r->kind == Impl::Kind::Body || r->pose_stamp >= m.triggers_ran_at;
   };
   // In no particular order: what a zone finds is sorted before it is sent.
-  // Their tree leaves are read once here, not once for every zone.
+  // Their tree leaves are read once here, not once for every zone, and not at
+  // all for a controller that keeps its leaf's box.
   struct Moved {
     btDbvtVolume leaf;
     Impl::Record* record;
@@ -866,7 +867,7 @@ void PhysicsWorld::run_triggers() {
   for (const auto* list : {&m.body_records, &m.restamped})
     for (Impl::Record* r : *list)
       if (auto* proxy = static_cast<btDbvtProxy*>(r->proxy); proxy && proxy->leaf)
-        moved.push_back({proxy->leaf->volume, r});
+        moved.push_back({r->leaf_box_known ? r->leaf_box : proxy->leaf->volume, r});
   // Testing what moved costs its count for each zone; the tree query costs
   // what lies near the zone, which grows with the crowd. Past a few dozen
   // movers, or one in sixteen records, the tree is the cheaper way.
