@@ -107,15 +107,6 @@ bool DistanceMover::still_shown(Shown what) {
   return version == shown_version_;
 }
 
-namespace {
-// The animator's bool `name` holds `value`; read without the log line an unknown name makes.
-bool bool_is(const Animator& a, const std::string& name, bool value) {
-  for (const auto& b : a.bools)
-    if (b.name == name) return b.value == value;
-  return false;
-}
-}  // namespace
-
 // Remembers `what` only once the model shows it: a request that could not
 // take hold yet (a model with no asset, an unknown clip) is made again.
 void DistanceMover::remember(Shown what) {
@@ -128,7 +119,8 @@ void DistanceMover::remember(Shown what) {
     if (what == Shown::Idle) {
       EnemyAnimations* clips = parts_.clips(*this);
       if (!clips || !clips->idle || !a->is_in_state(clips->idle.name)) return;
-    } else if (!bool_is(*a, CreatureParts::kRun, what == Shown::RunOn)) {
+    } else if (const AnimatorBool* run = a->find_bool(CreatureParts::kRun);
+               !run || run->value != (what == Shown::RunOn)) {
       return;
     }
     model = a;

@@ -94,9 +94,14 @@ void Animator::set_bool(const std::string& name, bool value) {
   warn("bool:" + name, "no bool parameter \"" + name + "\"; ignored");
 }
 
-bool Animator::get_bool(const std::string& name) const {
+const AnimatorBool* Animator::find_bool(const std::string& name) const {
   for (const auto& b : bools)
-    if (b.name == name) return b.value;
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+bool Animator::get_bool(const std::string& name) const {
+  if (const AnimatorBool* b = find_bool(name)) return b->value;
   warn("bool:" + name, "no bool parameter \"" + name + "\"; reads false");
   return false;
 }

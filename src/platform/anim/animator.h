@@ -64,6 +64,8 @@ class Animator : public Component {
   // Unknown names are logged once; get_bool then reads false.
   void set_bool(const std::string& name, bool value);
   bool get_bool(const std::string& name) const;
+  // The bool `name`; null when unknown, without get_bool's log line.
+  const AnimatorBool* find_bool(const std::string& name) const;
   bool is_in_state(const std::string& name) const { return state == name; }
   // Bound to a loaded controller asset.
   bool bound() const { return graph_ != nullptr; }

@@ -106,9 +106,8 @@ struct Dynamics : btDiscreteDynamicsWorld {
 struct PhysicsWorld::Impl {
   enum class Kind { Solid, Body, Controller, Trigger };
 
-  // What one collider, body or controller put into Bullet.
-  // What the pose sync reads of a record that moved comes first, in three
-  // cache lines.
+  // What one collider, body or controller put into Bullet. What the pose
+  // sync reads of a record that moved comes first, in three cache lines.
   struct alignas(64) Record {
     Kind kind = Kind::Solid;
     bool restamped = false;  // listed in Impl::restamped
@@ -116,8 +115,8 @@ struct PhysicsWorld::Impl {
     bool leaf_box_known = false;
     uint64_t seq = 0;  // creation order: callbacks run in it
     ObjectRef object;
-    uint64_t pose_stamp =
-        0;  // changes whenever Bullet's pose of it changes (a turn that changes nothing aside)
+    // Changes whenever Bullet's pose of it changes (a turn that changes nothing aside).
+    uint64_t pose_stamp = 0;
     vec3 position{0.0f}, scale{1.0f};
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     vec3 offset{0.0f};  // controller: centre offset in world axes
