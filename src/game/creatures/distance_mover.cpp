@@ -92,27 +92,17 @@ void DistanceMover::show_idle() {
 }
 
 bool DistanceMover::still_shown(Shown what) {
-  if (!shown_model_ || shown_ != what || shown_key_ != mainModel.handle() ||
-      shown_animator_ != b_Animator)
-    return false;
-  // No component came or went since: the remembered one is still the model's.
-  if (shown_changes_ != world().component_changes()) {
-    const Component* model = b_Animator ? static_cast<const Component*>(parts_.animator(*this, mainModel))
-                                        : parts_.clip_player(*this, mainModel);
-    if (model != shown_model_) return false;
-    shown_changes_ = world().component_changes();
-  }
-  uint64_t version = b_Animator ? static_cast<const Animator*>(shown_model_)->version()
-                                : static_cast<const ClipPlayer*>(shown_model_)->version();
-  return version == shown_version_;
+  // The model's cell moves with what it shows, and when it is destroyed: a
+  // model that went, or gave way to another, never reads as the same.
+  return shown_cell_ && shown_ == what && shown_key_ == mainModel.handle() &&
+         shown_animator_ == b_Animator && *shown_cell_ == shown_version_;
 }
 
 // Remembers `what` only once the model shows it: a request that could not
 // take hold yet (a model with no asset, an unknown clip) is made again.
 void DistanceMover::remember(Shown what) {
-  shown_model_ = nullptr;
-  const Component* model = nullptr;
-  uint64_t version = 0;
+  shown_cell_ = nullptr;
+  const uint64_t* cell = nullptr;
   if (b_Animator) {
     Animator* a = parts_.animator(*this, mainModel);
     if (!a || !a->bound()) return;
@@ -123,8 +113,7 @@ void DistanceMover::remember(Shown what) {
                !run || run->value != (what == Shown::RunOn)) {
       return;
     }
-    model = a;
-    version = a->version();
+    cell = a->version_cell();
   } else {
     EnemyAnimations* clips = parts_.clips(*this);
     const AnimationClipRef* clip = !clips                ? nullptr
@@ -132,12 +121,10 @@ void DistanceMover::remember(Shown what) {
                                                          : &clips->run;
     ClipPlayer* p = parts_.clip_player(*this, mainModel);
     if (!clip || !*clip || !p || !p->shows(clip->name)) return;
-    model = p;
-    version = p->version();
+    cell = p->version_cell();
   }
-  shown_model_ = model;
-  shown_version_ = version;
-  shown_changes_ = world().component_changes();
+  shown_cell_ = cell;
+  shown_version_ = *cell;
   shown_key_ = mainModel.handle();
   shown_animator_ = b_Animator;
   shown_ = what;

@@ -66,15 +66,14 @@ class DistanceMover : public Component {
   void step(float direction);
   // Once the model shows `what`, a creature asks again only after the model
   // changed: thousands of idle creatures then read only their own position
-  // and their model's version each frame, and a chasing one asks its model
-  // for nothing while it runs.
+  // and their model's version cell each frame, not the model, and a chasing
+  // one asks its model for nothing while it runs.
   bool still_shown(Shown what);
   void remember(Shown what);
 
   // Read by every creature each frame, so kept apart from the lookups below.
-  const Component* shown_model_ = nullptr;  // the clip player or animator that showed it
+  const uint64_t* shown_cell_ = nullptr;    // the version cell of the model that showed it
   uint64_t shown_version_ = 0;              // its version then
-  uint64_t shown_changes_ = 0;              // the world's component count then
   Handle shown_key_;                        // mainModel then
   bool shown_animator_ = false;             // b_Animator then
   Shown shown_ = Shown::Idle;

@@ -34,7 +34,8 @@ void Animator::warn(const std::string& key, const std::string& text) const {
 bool Animator::bind() {
   if (graph_) return true;
   if (!controller) return false;
-  graph_ = animation_library(world()).animator(controller.name);
+  graph_owner_ = animation_library(world()).animator(controller.name);
+  graph_ = graph_owner_.get();
   if (!graph_) return false;
 
   std::vector<AnimatorBool> merged;
@@ -50,7 +51,7 @@ bool Animator::bind() {
       warn("bool:" + authored.name, "no bool parameter \"" + authored.name + "\"; ignored");
   }
   bools = std::move(merged);
-  version_ = next_anim_version();
+  version_.bump();
   sample_values();
 
   const AnimatorStateDef* start = state.empty() ? nullptr : graph_->find_state(state);
@@ -87,7 +88,7 @@ void Animator::set_bool(const std::string& name, bool value) {
   bind();
   for (auto& b : bools)
     if (b.name == name) {
-      if (b.value != value) version_ = next_anim_version();
+      if (b.value != value) version_.bump();
       b.value = value;
       return;
     }
@@ -118,14 +119,14 @@ bool Animator::state_finished() const {
 }
 
 void Animator::enter(const AnimatorStateDef& def) {
-  version_ = next_anim_version();
+  version_.bump();
   state = def.name;
   state_time = 0.0f;
   record({AnimatorEvent::Kind::State, def.name, false, world().time().time()});
 }
 
 void Animator::sample_values() {
-  sampled_version_ = version_;
+  sampled_version_ = version_.value();
   sampled_values_.resize(bools.size());
   for (size_t i = 0; i < bools.size(); ++i) sampled_values_[i] = bools[i].value;
 }
@@ -153,7 +154,7 @@ void Animator::late_update() {
   // At most one transition a frame, the first that holds, so chains stay
   // readable. What they test (the state, the bools, the end of a clip) moves
   // the version, but for the end of a clip.
-  if (version_ != quiet_version_ || def != quiet_def_) {
+  if (version_.value() != quiet_version_ || def != quiet_def_) {
     bool finished = ran_out(*def, state_time);
     bool waits = false;  // on the end of a clip
     int current = static_cast<int>(def - graph_->states.data());
@@ -180,13 +181,13 @@ void Animator::late_update() {
     if (next) {
       enter(*next);
     } else if (!waits) {
-      quiet_version_ = version_;
+      quiet_version_ = version_.value();
       quiet_def_ = def;
     }
   }
 
   // Bools change only through set_bool and binding, which move the version.
-  if (version_ == sampled_version_) return;
+  if (version_.value() == sampled_version_) return;
   double now = world().time().time();
   for (size_t i = 0; i < bools.size() && i < sampled_values_.size(); ++i)
     if (bools[i].value != static_cast<bool>(sampled_values_[i]))

@@ -36,10 +36,17 @@ class Animator : public Component {
   PQ_COMPONENT(Animator)
 
  private:
-  // What the clock and the movers read of thousands of animators each frame,
-  // in the cache lines of the component itself.
-  std::shared_ptr<const AnimatorGraph> graph_;
-  uint64_t version_ = next_anim_version();
+  // What the clock reads of thousands of animators each frame fills the
+  // component's first two cache lines, to the end of `state_time`.
+  const AnimatorGraph* graph_ = nullptr;  // held by graph_owner_
+  AnimVersion version_;
+
+ public:
+  // Live state, shown in dumps. In a scene file `state` names the state to
+  // start in (empty: the asset's default) and `bools` set starting values.
+  std::string state;
+
+ private:
   uint64_t sampled_version_ = 0;  // version_ at the last sample of the bools
   // The version and state at a pass over the transitions that found none to
   // take and none waiting on the end of a clip: until either moves, another
@@ -48,12 +55,8 @@ class Animator : public Component {
   const AnimatorStateDef* quiet_def_ = nullptr;
 
  public:
-  float speed = 1.0f;  // overall playback speed
-  // Live state, shown in dumps. In a scene file `state` names the state to
-  // start in (empty: the asset's default) and `bools` set starting values.
-  // The clock's fields end the component's second cache line.
+  float speed = 1.0f;       // overall playback speed
   float state_time = 0.0f;  // seconds into the current state, at its speed
-  std::string state;
   std::vector<AnimatorBool> bools;
   // Bound when the animator wakes, or at the first use after while it names
   // no loadable asset; a bound asset stays. Scene files and copies set it before.
@@ -71,7 +74,9 @@ class Animator : public Component {
   bool bound() const { return graph_ != nullptr; }
   // Changes with every state entered and every bool that changes value (see
   // ClipPlayer::version).
-  uint64_t version() const { return version_; }
+  uint64_t version() const { return version_.value(); }
+  // Where version() is kept (see ClipPlayer::version_cell).
+  const uint64_t* version_cell() const { return version_.cell(); }
   // The current state's clip has played to its end (never for looping or clipless states).
   bool state_finished() const;
 
@@ -83,6 +88,7 @@ class Animator : public Component {
 
   void awake() override;
   void late_update() override;
+  void on_destroy() override { version_.bump(); }  // a watcher stops trusting it at once
   static void reflect(TypeBuilder<Animator>& t);
 
  private:
@@ -92,6 +98,7 @@ class Animator : public Component {
   void sample_values();
   void warn(const std::string& key, const std::string& text) const;
 
+  std::shared_ptr<const AnimatorGraph> graph_owner_;
   std::vector<uint8_t> sampled_values_;  // of bools at the last sample
   std::vector<AnimatorEvent> history_;
 };

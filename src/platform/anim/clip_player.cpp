@@ -70,7 +70,7 @@ void ClipPlayer::count_playing() {
     if (states[i].playing) playing_bits_ |= uint64_t{1} << i;
   counted_data_ = states.data();
   counted_size_ = states.size();
-  version_ = next_anim_version();  // the states were replaced
+  version_.bump();  // the states were replaced
 }
 
 void ClipPlayer::set_playing(const ClipState& s, bool playing) {

@@ -61,7 +61,7 @@ class ClipPlayer : public Component {
   uint64_t playing_bits_ = 0;
   const ClipState* counted_data_ = nullptr;
   size_t counted_size_ = 0;
-  uint64_t version_ = next_anim_version();
+  AnimVersion version_;
   bool built_ = false;
   // Something that decides the shown clips may have changed since the last
   // sample (a state begun, halted, faded out or handed out for editing).
@@ -90,7 +90,10 @@ class ClipPlayer : public Component {
   // Changes whenever what plays may have changed. A caller that made a
   // request and finds the same version later knows that repeating it would
   // change nothing.
-  uint64_t version() const { return version_; }
+  uint64_t version() const { return version_.value(); }
+  // Where version() is kept, valid for the process: a watcher may read it
+  // there without reading the player.
+  const uint64_t* version_cell() const { return version_.cell(); }
   // The clip shown on `layer`: the newest playing clip not fading out; empty when none.
   std::string current(int32_t layer = 0) const;
 
@@ -101,6 +104,7 @@ class ClipPlayer : public Component {
 
   void awake() override;
   void late_update() override;
+  void on_destroy() override { version_.bump(); }  // a watcher stops trusting it at once
   static void reflect(TypeBuilder<ClipPlayer>& t);
 
  private:
@@ -117,7 +121,7 @@ class ClipPlayer : public Component {
   void sample_history();
   void touch() {
     changed_ = true;
-    version_ = next_anim_version();
+    version_.bump();
   }
 
   std::map<int32_t, std::pair<std::string, uint64_t>>
