@@ -4,12 +4,15 @@
 // frame loop and the events the load produced, with a checksum of them that
 // an optimisation must not change.
 //
-//   creature_load [N ...] [--frames F] [--warmup W] [--repeats R]
+//   creature_load [N ...] [--frames F] [--warmup W] [--repeats R] [--seed S]
 //   creature_load --story   (MainScene played from the story_start timeline)
 //   PQ_BENCH_LOG=1 creature_load ...   (echo the log: the bench scene's authoring errors)
 //
 // The scene, the creatures, the allies and the coins are the files in
 // bench/creature_load; this file only lays them out from a fixed seed.
+// The layout alone moves the cost per creature between two sizes by up to a
+// tenth (how many creatures chase the cat, die and come back): compare it
+// over several seeds.
 
 #include <algorithm>
 #include <chrono>
@@ -292,7 +295,7 @@ Options parse(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--seed")) kSeed = static_cast<uint64_t>(value());
     else if (std::atoi(argv[i]) > 0) o.counts.push_back(std::atoi(argv[i]));
     else {
-      std::fprintf(stderr, "usage: creature_load [N ...] [--frames F] [--warmup W] [--repeats R] [--story]\n");
+      std::fprintf(stderr, "usage: creature_load [N ...] [--frames F] [--warmup W] [--repeats R] [--seed S] [--story]\n");
       std::exit(2);
     }
   }
