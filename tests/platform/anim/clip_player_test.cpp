@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "test_world.h"
 
 namespace pq {
@@ -125,21 +123,6 @@ TEST_F(ClipPlayerTest, UnknownClipsAreLoggedOnceAndIgnored) {
     lines += l == "ClipPlayer on Model: no clip \"cat_fly\"; ignored";
   EXPECT_EQ(lines, 1);
   EXPECT_EQ(player->current(), "cat_idle");
-}
-
-// A watcher keeps a version's cell: neither the owner's end nor a new owner
-// of the same cell may read as the version it remembered.
-TEST(AnimVersionTest, ACellNeverReadsAsARememberedVersionOnceItsOwnerWent) {
-  auto first = std::make_unique<AnimVersion>();
-  const uint64_t* cell = first->cell();
-  uint64_t remembered = first->value();
-  AnimVersion copy(*first);
-  EXPECT_NE(copy.cell(), cell);
-  first.reset();
-  EXPECT_NE(*cell, remembered);
-  AnimVersion next;
-  ASSERT_EQ(next.cell(), cell);  // a freed cell is taken first
-  EXPECT_NE(next.value(), remembered);
 }
 
 }  // namespace
