@@ -13,6 +13,9 @@
 // The layout alone moves the cost per creature between two sizes by up to a
 // tenth (how many creatures chase the cat, die and come back): compare it
 // over several seeds.
+// Objects and components lie in huge pages (slab.h), the rest of the heap in
+// small ones; GLIBC_TUNABLES=glibc.malloc.hugetlb=1 moves that rest to huge
+// pages too, which on this machine took 2 to 3 % off 5,000 creatures.
 
 #include <algorithm>
 #include <chrono>
