@@ -13,9 +13,8 @@
 // The layout alone moves the cost per creature between two sizes by up to a
 // tenth (how many creatures chase the cat, die and come back): compare it
 // over several seeds.
-// Objects and components lie in huge pages (slab.h), the rest of the heap in
-// small ones; GLIBC_TUNABLES=glibc.malloc.hugetlb=1 moves that rest to huge
-// pages too, which on this machine took 2 to 3 % off 5,000 creatures.
+// Like the game, it keeps its heap in huge pages (heap_pages.h), which on
+// this machine takes 2 to 3 % off 5,000 creatures.
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +36,7 @@
 #include "game/scene/game_manager.h"
 #include "platform/physics/character_controller.h"
 #include "platform/runtime/content.h"
+#include "platform/runtime/heap_pages.h"
 #include "platform/runtime/scene_file.h"
 #include "platform/runtime/scene_manager.h"
 #include "platform/runtime/world.h"
@@ -309,6 +309,7 @@ Options parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  back_heap_with_huge_pages();  // as the game does: see heap_pages.h
   Options o = parse(argc, argv);
   register_game_types();
   if (o.story) {

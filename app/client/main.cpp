@@ -3,8 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include "client/client_run.h"
+#include "platform/runtime/heap_pages.h"
 
 int main(int argc, char** argv) {
+  pq::back_heap_with_huge_pages();  // before the first scene: see heap_pages.h
   pq::ClientOptions o;
   std::string store;
   std::string screenshot;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/runtime/heap_pages.h"
 #include "sim/sim_run.h"
 
 namespace {
@@ -25,6 +26,7 @@ bool parse_seed(const std::string& text, uint64_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pq::back_heap_with_huge_pages();  // before the first scene: see heap_pages.h
   pq::SimOptions o;
   std::string dump_file;
   std::string store;
