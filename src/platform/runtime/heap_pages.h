@@ -8,7 +8,9 @@
 // Call once, first thing in main. With the GNU C library on Linux it makes
 // the heap grow 64 MiB at a time, serves large blocks from the heap as well,
 // and asks the kernel to back the grown heap with huge pages. Elsewhere it
-// does nothing. A heap that outgrows the first 64 MiB goes on in small pages.
+// does nothing. A heap that outgrows the first 64 MiB goes on in small pages,
+// and so do blocks made on other threads, which the C library serves from
+// arenas of their own.
 
 namespace pq {
 
