@@ -6,18 +6,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/base/sanitizer.h"
 #include "platform/runtime/scene_manager.h"
 #include "platform/runtime/world.h"
 #include "sim/sim_run.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PQ_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PQ_ASAN 1
-#endif
-#endif
-#ifdef PQ_ASAN
+#if PQ_ADDRESS_SANITIZER
 #include <sanitizer/allocator_interface.h>
 #endif
 
@@ -26,7 +19,7 @@ namespace {
 
 // Bytes of live heap allocations (not the sanitizer's quarantine).
 size_t live_heap_bytes() {
-#ifdef PQ_ASAN
+#if PQ_ADDRESS_SANITIZER
   return __sanitizer_get_current_allocated_bytes();
 #else
   return mallinfo2().uordblks;

@@ -3,16 +3,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/base/sanitizer.h"
+
 // Under the address sanitizer its own allocator serves every block.
-#if defined(__SANITIZE_ADDRESS__)
-#define PQ_HEAP_PAGES 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PQ_HEAP_PAGES 0
-#endif
-#endif
-#if !defined(PQ_HEAP_PAGES) && defined(__linux__) && defined(__GLIBC__)
+#if !PQ_ADDRESS_SANITIZER && defined(__linux__) && defined(__GLIBC__)
 #define PQ_HEAP_PAGES 1
+#else
+#define PQ_HEAP_PAGES 0
 #endif
 
 #if PQ_HEAP_PAGES

@@ -4,26 +4,17 @@
 #include <cstdint>
 #include <new>
 
+#include "platform/base/sanitizer.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PQ_SLAB_SYSTEM 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PQ_SLAB_SYSTEM 1
-#endif
-#endif
-#ifndef PQ_SLAB_SYSTEM
-#define PQ_SLAB_SYSTEM 0
 #endif
 
 namespace pq::slab {
 namespace {
 
 // Under the address sanitizer every block is the system's, so it sees each free.
-constexpr bool kSystem = PQ_SLAB_SYSTEM;
+constexpr bool kSystem = PQ_ADDRESS_SANITIZER;
 constexpr std::size_t kLine = 64;
 constexpr std::size_t kClasses = 32;          // up to 2 KiB; larger blocks go to the system
 constexpr std::size_t kRunBytes = 64 * 1024;  // one size's run, carved in order

@@ -10,20 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/sanitizer.h"
+
 namespace pq {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The kernel's flags for the mapping that holds `p` ("hg": advised for huge pages).
 std::string flags_of_mapping(const void* p) {
@@ -45,7 +35,7 @@ std::string flags_of_mapping(const void* p) {
 // The crowd's tables and Bullet's objects are made after the call: small and
 // large blocks alike must come from a range the kernel may back with huge pages.
 TEST(HeapPagesTest, LaterBlocksSmallAndLargeLieInARangeAdvisedForHugePages) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator serves every block";
+  if (PQ_ADDRESS_SANITIZER) GTEST_SKIP() << "the sanitizer's allocator serves every block";
   if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
     GTEST_SKIP() << "this kernel has no huge pages";
   ASSERT_TRUE(back_heap_with_huge_pages());
