@@ -14,7 +14,7 @@
 // tenth (how many creatures chase the cat, die and come back): compare it
 // over several seeds.
 // Like the game, it keeps its heap in huge pages (heap_pages.h), which on
-// this machine takes 2 to 3 % off 5,000 creatures.
+// this machine takes 3 to 4 % off 5,000 creatures.
 
 #include <algorithm>
 #include <chrono>
