@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev librecast-dev
   libvorbis-dev libtinygltf-dev python3
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev lld)
 if [[ "${PAWQUEST_CLIENT:-0}" == 1 ]]; then
   packages+=(libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgles2 libegl1 libimgui-dev libtinygltf-dev libstb-dev
     fonts-dejavu-core libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth xdg-utils)
