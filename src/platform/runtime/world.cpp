@@ -517,6 +517,7 @@ void TaggedObjects::refresh() {
 void TaggedObjects::append(GameObject* o) {
   objects.push_back(o);
   for (auto* v : {&x, &y, &z}) v->push_back(0.0f);
+  if (grid.built()) grid.add_slot();
 }
 
 void TaggedObjects::leave(size_t i) {
@@ -526,6 +527,7 @@ void TaggedObjects::leave(size_t i) {
 }
 
 void TaggedObjects::close_ranks() {
+  grid.forget();  // slots renumbered
   size_t kept = 0;
   for (size_t i = 0; i < objects.size(); ++i) {
     if (!objects[i]) continue;
@@ -539,6 +541,7 @@ void TaggedObjects::close_ranks() {
 }
 
 void TaggedObjects::insert(size_t i, GameObject* o) {
+  grid.forget();  // slots renumbered
   objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(i), o);
   for (auto* v : {&x, &y, &z}) v->insert(v->begin() + static_cast<std::ptrdiff_t>(i), 0.0f);
 }
@@ -610,6 +613,25 @@ GameObject* World::nearest_with_tag(std::string_view tag, vec3 point, float limi
   if (it == tagged_.end()) return nullptr;
   TaggedObjects& list = it->second;
   list.refresh();
+  // A short reach in a crowd reads the cells around the point. The margin
+  // keeps an object at the reach's very edge in, whatever the rounding.
+  float reach = std::sqrt(limit_squared) * 1.001f + 1e-3f;
+  if (list.objects.size() >= TagGrid::kFrom && reach <= TagGrid::kReach &&
+      std::fabs(point.x) < 1e6f && std::fabs(point.z) < 1e6f) {
+    if (!list.grid.built()) list.grid.build(list.x, list.z);
+    uint32_t nearest_slot = 0;
+    list.grid.for_each_near(point.x, point.z, reach, [&](uint32_t i) {
+      vec3 d = point - vec3(list.x[i], list.y[i], list.z[i]);
+      float s = glm::dot(d, d);
+      // The cells come in no order: on a tie the earlier slot wins, as in a scan.
+      if ((s < best || (s == best && nearest && i < nearest_slot)) && found(*list.objects[i])) {
+        nearest = list.objects[i];
+        best = s;
+        nearest_slot = i;
+      }
+    });
+    return nearest;
+  }
   // Eight distances at a time, added as glm::dot adds them; a group is looked
   // at one by one only when it holds one nearer than the best so far, which
   // in a crowd is a few groups of hundreds.

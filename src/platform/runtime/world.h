@@ -17,9 +17,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <typeindex>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -28,6 +28,7 @@
 #include "platform/runtime/hook_list.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/random.h"
+#include "platform/runtime/tag_grid.h"
 #include "platform/runtime/time.h"
 
 namespace pq {
@@ -61,12 +62,14 @@ struct TaggedObjects {
   std::vector<float> x, y, z;
   std::vector<GameObject*> stale;  // moved (or listed) since their position was packed
   size_t gaps = 0;
+  TagGrid grid;  // the slots by where they stand, for nearness queries of short reach
   // Packs the positions of the stale.
   void refresh();
   void put(size_t i, vec3 p) {
     x[i] = p.x;
     y[i] = p.y;
     z[i] = p.z;
+    if (grid.built()) grid.place(static_cast<uint32_t>(i), p.x, p.z);
   }
   void append(GameObject* o);
   void leave(size_t i);
@@ -158,7 +161,8 @@ class World {
   }
   // The object find_all_with_tag would return that lies nearest `point`, at a
   // squared distance below `limit_squared`; the first of them in creation
-  // order on a tie; null when none does. Reads packed positions, not every object.
+  // order on a tie; null when none does. Reads packed positions, not every
+  // object; for a short reach in a crowd, only those in the cells around `point`.
   GameObject* nearest_with_tag(std::string_view tag, vec3 point, float limit_squared) const;
   // An object by path ("Root/Child"), active or not; null when absent.
   GameObject* find(std::string_view path) const;

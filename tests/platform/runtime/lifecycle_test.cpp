@@ -245,20 +245,25 @@ TEST_F(LifecycleTest, TagQueriesSkipInactiveAndKeepCreationOrder) {
   EXPECT_EQ(w.world->find_with_tag("Player"), nullptr);
 }
 
+// What nearest_with_tag must answer: a walk over every tagged object.
+GameObject* walked_nearest(const World& world, const char* tag, vec3 point, float limit) {
+  GameObject* best = nullptr;
+  world.for_each_with_tag(tag, [&](GameObject& o) {
+    vec3 d = point - o.position();
+    if (glm::dot(d, d) < limit) {
+      best = &o;
+      limit = glm::dot(d, d);
+    }
+  });
+  return best;
+}
+
 // The nearness query reads packed positions: after every kind of move, retag,
 // copy and removal it must answer as a walk over every tagged object would.
 TEST_F(LifecycleTest, NearestWithTagAnswersAsAWalkOverEveryObject) {
   World& world = *w.world;
   auto walked = [&](const char* tag, vec3 point, float limit) {
-    GameObject* best = nullptr;
-    world.for_each_with_tag(tag, [&](GameObject& o) {
-      vec3 d = point - o.position();
-      if (glm::dot(d, d) < limit) {
-        best = &o;
-        limit = glm::dot(d, d);
-      }
-    });
-    return best;
+    return walked_nearest(world, tag, point, limit);
   };
   auto check = [&](const char* when) {
     for (const char* tag : {"Enemy", "Untagged"})
@@ -353,6 +358,71 @@ TEST_F(LifecycleTest, NearestWithTagAnswersAsAWalkOverEveryObject) {
   auto place = [&](GameObject* o) { return std::find(enemies.begin(), enemies.end(), o) - enemies.begin(); };
   EXPECT_LT(place(crowd[8]), place(crowd[9]));
   EXPECT_LT(place(crowd[9]), place(crowd[10]));
+}
+
+// A crowd of hundreds is read by cells for a short reach: on cell edges, on
+// both sides of zero, with ties and heights, and as the crowd moves, thins,
+// closes ranks, is retagged and grows, it must answer as the walk does.
+TEST_F(LifecycleTest, NearestWithTagInACrowdAnswersAsAWalk) {
+  World& world = *w.world;
+  uint32_t seed = 12345;
+  auto next = [&](int span) {  // a small deterministic generator: 0 .. span-1
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(span));
+  };
+  // Half-unit steps put many on cell edges (multiples of six) and many in ties.
+  auto spot = [&] {
+    return vec3(next(161) * 0.5f - 40.0f, static_cast<float>(next(3)) - 1.0f,
+                next(161) * 0.5f - 40.0f);
+  };
+  std::vector<GameObject*> crowd;
+  auto add = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      GameObject* o = world.create_object("crowd");
+      o->set_tag("Enemy");
+      o->set_position(spot());
+      crowd.push_back(o);
+    }
+  };
+  add(600);
+  GameObject* parent = world.create_object("parent");
+  for (int i = 0; i < 8; ++i) {
+    GameObject* child = world.create_object("child", parent);
+    child->set_tag("Enemy");
+    child->set_local_position({static_cast<float>(i) * 1.5f, 0, 0});
+  }
+  auto check = [&](const char* when) {
+    for (float px = -42.0f; px <= 42.0f; px += 6.0f)
+      for (float pz : {-36.0f, -0.25f, 0.0f, 5.9f, 18.0f})
+        for (float limit : {0.25f, 1.0f, 4.0f, 25.0f, 140.0f})
+          for (vec3 point : {vec3(px, 0, pz), vec3(px + 3.0f, 0.5f, pz + 1.5f)})
+            ASSERT_EQ(world.nearest_with_tag("Enemy", point, limit),
+                      walked_nearest(world, "Enemy", point, limit))
+                << when << ": from " << point.x << "," << point.y << "," << point.z << " under "
+                << limit;
+  };
+  check("placed");
+  for (int i = 0; i < 600; i += 7) crowd[static_cast<size_t>(i)]->set_active(false);
+  check("some deactivated");
+  for (int i = 0; i < 600; i += 3) {
+    vec3 p = crowd[static_cast<size_t>(i)]->position();
+    crowd[static_cast<size_t>(i)]->set_position(i % 2 ? p + vec3(0.5f, 0, -0.5f) : spot());
+  }
+  parent->set_position({-20, 0, 7});
+  check("moved, some across cells, some far");
+  crowd[5]->set_position({1e8f, 0, 0});
+  crowd[6]->set_position({std::nanf(""), 0, 0});
+  check("one far off the ground and one at no number");
+  for (int i = 0; i < 100; ++i) world.destroy_immediate(crowd[static_cast<size_t>(i)]);
+  check("a hundred gone");
+  for (int i = 100; i < 250; ++i) world.destroy_immediate(crowd[static_cast<size_t>(i)]);
+  check("ranks closed");
+  crowd[300]->set_tag("Untagged");
+  crowd[300]->set_tag("Enemy");
+  check("one retagged back into its place");
+  add(200);
+  check("newcomers");
+  EXPECT_EQ(world.nearest_with_tag("Enemy", vec3(2e6f, 0, 0), 25.0f), nullptr);
 }
 
 // A cached lookup answers as a fresh one would after any add or destroy,
