@@ -6,7 +6,18 @@
 namespace pq {
 
 namespace {
-constexpr float kFar = 1e7f;
+constexpr size_t kFrom = 256;       // shorter lists are scanned
+constexpr float kReach = 12.0f;     // so are queries reaching further
+constexpr float kGround = 1e6f;     // and query points farther out
+constexpr float kFar = 10 * kGround;  // positions farther out lie in no cell
+}  // namespace
+
+float TagGrid::reach_of(float limit_squared) {
+  return std::sqrt(limit_squared) * 1.001f + 1e-3f;
+}
+
+bool TagGrid::serves(size_t slots, float x, float z, float reach) {
+  return slots >= kFrom && reach <= kReach && std::fabs(x) < kGround && std::fabs(z) < kGround;
 }
 
 int32_t TagGrid::cell(float v) {

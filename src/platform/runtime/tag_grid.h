@@ -14,10 +14,14 @@ namespace pq {
 class TagGrid {
  public:
   static constexpr float kCell = 6.0f;
-  // A query reaching further than kReach, or in a list shorter than kFrom,
-  // scans the list instead.
-  static constexpr float kReach = 12.0f;
-  static constexpr size_t kFrom = 256;
+
+  // The half side of the square around a query point that holds every point
+  // nearer than sqrt(limit_squared), with a margin against rounding.
+  static float reach_of(float limit_squared);
+  // Whether the grid answers a query of `reach` around (x, z) in a list of
+  // `slots`: a crowd, a short reach, a point on the ground. Otherwise the
+  // caller scans the list.
+  static bool serves(size_t slots, float x, float z, float reach);
 
   bool built() const { return built_; }
   // Every slot at its packed position.
@@ -28,9 +32,9 @@ class TagGrid {
   // Slot `slot` now packs (x, z); an infinite x takes it out (a gap).
   void place(uint32_t slot, float x, float z);
   // Calls fn(slot) for every slot in a cell that meets the square of half side
-  // `reach` around (x, z), in no particular order. Positions far off the
-  // ground (beyond ten million) or not finite lie in no cell: the caller
-  // keeps the query point and reach small enough that none of those is near.
+  // `reach` around (x, z), in no particular order, for a query it serves.
+  // Positions far off the ground or not finite lie in no cell: none of them
+  // is near a query it serves.
   template <class Fn>
   void for_each_near(float x, float z, float reach, Fn&& fn) const {
     int32_t x0 = cell(x - reach), x1 = cell(x + reach), z0 = cell(z - reach), z1 = cell(z + reach);

@@ -613,11 +613,9 @@ GameObject* World::nearest_with_tag(std::string_view tag, vec3 point, float limi
   if (it == tagged_.end()) return nullptr;
   TaggedObjects& list = it->second;
   list.refresh();
-  // A short reach in a crowd reads the cells around the point. The margin
-  // keeps an object at the reach's very edge in, whatever the rounding.
-  float reach = std::sqrt(limit_squared) * 1.001f + 1e-3f;
-  if (list.objects.size() >= TagGrid::kFrom && reach <= TagGrid::kReach &&
-      std::fabs(point.x) < 1e6f && std::fabs(point.z) < 1e6f) {
+  // A short reach in a crowd reads the cells around the point.
+  float reach = TagGrid::reach_of(limit_squared);
+  if (TagGrid::serves(list.objects.size(), point.x, point.z, reach)) {
     if (!list.grid.built()) list.grid.build(list.x, list.z);
     uint32_t nearest_slot = 0;
     list.grid.for_each_near(point.x, point.z, reach, [&](uint32_t i) {
