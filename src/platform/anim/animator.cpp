@@ -58,6 +58,7 @@ bool Animator::bind() {
   if (!state.empty() && !start)
     warn("state:" + state, "no state \"" + state + "\"; starting in the default");
   if (start) {
+    current_ = start;
     record({AnimatorEvent::Kind::State, start->name, false, world().time().time()});
   } else {
     enter(*graph_->find_state(graph_->default_state));
@@ -120,6 +121,7 @@ bool Animator::state_finished() const {
 
 void Animator::enter(const AnimatorStateDef& def) {
   version_.bump();
+  current_ = &def;
   state = def.name;
   state_time = 0.0f;
   record({AnimatorEvent::Kind::State, def.name, false, world().time().time()});
@@ -138,12 +140,16 @@ void Animator::record(AnimatorEvent e) {
 
 void Animator::late_update() {
   if (!graph_ && !bind()) return;  // bound once, looked at every frame
-  const AnimatorStateDef* def = graph_->find_state(state);
-  if (!def) {
-    // A state written from outside (a copy, a call) that the asset lacks.
-    warn("state:" + state, "no state \"" + state + "\"; back to the default");
-    def = graph_->find_state(graph_->default_state);
-    enter(*def);
+  const AnimatorStateDef* def = current_;
+  if (!def || def->name != state) {
+    quiet_version_ = 0;  // no version reads 0: the transitions are read again
+    def = current_ = graph_->find_state(state);
+    if (!def) {
+      // A state written from outside (a copy, a call) that the asset lacks.
+      warn("state:" + state, "no state \"" + state + "\"; back to the default");
+      def = graph_->find_state(graph_->default_state);
+      enter(*def);
+    }
   }
   state_time += world().time().delta_time() * speed * def->speed;
   if (!def->loop && def->length > 0.0f && state_time > def->length)
@@ -154,7 +160,7 @@ void Animator::late_update() {
   // At most one transition a frame, the first that holds, so chains stay
   // readable. What they test (the state, the bools, the end of a clip) moves
   // the version, but for the end of a clip.
-  if (version_.value() != quiet_version_ || def != quiet_def_) {
+  if (version_.value() != quiet_version_) {
     bool finished = ran_out(*def, state_time);
     bool waits = false;  // on the end of a clip
     int current = static_cast<int>(def - graph_->states.data());
@@ -182,7 +188,6 @@ void Animator::late_update() {
       enter(*next);
     } else if (!waits) {
       quiet_version_ = version_.value();
-      quiet_def_ = def;
     }
   }
 

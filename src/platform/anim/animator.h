@@ -48,11 +48,13 @@ class Animator : public Component {
 
  private:
   uint64_t sampled_version_ = 0;  // version_ at the last sample of the bools
-  // The version and state at a pass over the transitions that found none to
-  // take and none waiting on the end of a clip: until either moves, another
-  // pass would find the same.
+  // The version at a pass over the transitions that found none to take and
+  // none waiting on the end of a clip: until it moves, or the state is
+  // written from outside, another pass would find the same.
   uint64_t quiet_version_ = 0;
-  const AnimatorStateDef* quiet_def_ = nullptr;
+  // The asset's entry for `state`, searched for again only when `state` no
+  // longer names it (a copy or a call wrote it).
+  const AnimatorStateDef* current_ = nullptr;
 
  public:
   float speed = 1.0f;       // overall playback speed
