@@ -352,6 +352,7 @@ struct PhysicsWorld::Impl {
   std::vector<Handle> dirty;                     // objects to rebuild, in the order they changed
   std::unordered_set<uint64_t> dirty_keys;
   std::vector<Pair> trigger_pairs, collision_pairs;
+  std::vector<PairKey> trigger_keys;  // of trigger_pairs, sorted
   uint64_t next_seq = 1;
   uint64_t next_pose_stamp = 1;
   uint64_t triggers_ran_at = 0;  // next_pose_stamp after the last trigger pass
@@ -959,7 +960,9 @@ void PhysicsWorld::run_triggers() {
   std::vector<Impl::Pair> before;
   before.swap(m.trigger_pairs);
   m.trigger_pairs = now;
-  std::vector<Impl::PairKey> before_keys = Impl::sorted_keys(before);
+  std::vector<Impl::PairKey> before_keys;
+  before_keys.swap(m.trigger_keys);
+  m.trigger_keys = now_keys;
   // Exits first, so that leaving one zone and entering the next in one step
   // ends with the new zone's calls.
   for (auto& p : before)
